@@ -1,0 +1,3 @@
+#include "terminal/ui/TfrmMain.h"
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {}
