@@ -47,7 +47,8 @@ QString FormatCoordinateText(double extLon, double extLat);
 // "+7:12:21/+49:3:30" -> longitude and latitude, valid by shape and range.
 TPlaceInfo ParseCoordinateText(const QString& strText);
 // Map corner line "52°31.50N/013°24.50E" or "52:31:30N/013:24:30E"; not valid when the
-// separators at positions 6 and 17 do not match.
+// separators at positions 6 and 17 do not match, a hemisphere letter is wrong, a half is not
+// made of digits where its numbers belong or a value is out of range.
 TPlaceInfo ParseDegMinPosition(const QString& strLine);
 // "52.31.50N,013.24.50E" (either order) -> "52:31.50N/013:24.50E"; other lines unchanged.
 QString CommaPositionToDegMin(const QString& strLine);
@@ -58,20 +59,25 @@ QString GpsEntryToCoordinateText(const QString& strEntry);
 TLatLonText DecodeBase91LatLon(const QString& strEight);
 
 bool IsMaidenheadLocator(const QString& strText);
+// Centre of the subsquare; (0, 0) for a text that is not a Maidenhead locator.
 TLonLat MaidenheadToLonLat(const QString& strText);
+// Points on or beyond the edges (longitude 180, the poles) fall into the nearest square.
 QString LonLatToMaidenhead(double extLon, double extLat);
 
 bool IsQraLocator(const QString& strText);
+// (0, 0) for a text that is not a QRA locator.
 TLonLat QraToLonLat(const QString& strText);
 
 // Coordinate text, QRA or Maidenhead locator.
 TPlaceInfo ParsePlace(const QString& strText);
-// From place 1 to place 2; always valid (coinciding points give 0 km).
+// From place 1 to place 2; always valid. Coinciding or opposite points give bearing 0, a start
+// on the north pole 180, on the south pole 0.
 TQrbInfo DistanceAndBearing(double extLon1, double extLat1, double extLon2, double extLat2);
 // Not valid when a text is empty, the texts are equal or a place cannot be read.
 TQrbInfo QrbBetween(const QString& strPlace1, const QString& strPlace2);
 
-// 16-point compass name ("N", "NNE", ...); empty outside 0..360.
+// 16-point compass name ("N", "NNE", ...) of degrees / 22.5 rounded half to even; empty when
+// that index is outside 0..16.
 QString CompassPointName(double extDegrees);
 double DewPoint(double extHumidityPercent, double extCelsius);
 double WindChill(double extMetresPerSecond, double extCelsius);
