@@ -1,0 +1,55 @@
+#pragma once
+// A terminal view's text: a QTextDocument written only through AddRvText, with the shared
+// styles, control-character handling and the 300-line trim. The widget that shows the
+// document (if any) reports its scroll and selection state through IRvView.
+
+#include <QString>
+
+class QTextDocument;
+class TRvStyleSheet;
+
+class IRvView {
+public:
+    virtual ~IRvView() = default;
+    // The view shows the last line of the document.
+    virtual bool ShowsEnd() const = 0;
+    virtual bool HasSelection() const = 0;
+    virtual void ScrollToEnd() = 0;
+};
+
+class TRvDocument {
+public:
+    // Lines kept while the view shows its end; a few more are allowed before a trim, so that
+    // trimming happens in batches.
+    static constexpr int kKeepLines = 300;
+    static constexpr int kTrimSlack = 30;
+    // Lines kept whatever the view shows, so a view left scrolled up for days stays bounded.
+    static constexpr int kHardLimit = 5000;
+
+    TRvDocument(QTextDocument& docText, const TRvStyleSheet& styles);
+
+    QTextDocument& Document() { return m_docText; }
+    void SetView(IRvView* pView) { m_pView = pView; }
+
+    // Writes text in a style: LF and BEL are dropped, BS deletes the last character of the
+    // current line, CR ends the line. intParagraph -1 continues the current line, 0 or more
+    // starts a new one. intTrim 1 or 3 removes an empty last line before writing, 2 or 3
+    // after.
+    void AddRvText(const QString& strText, int intStyle, int intTrim = 0, int intParagraph = -1);
+    void Clear();
+    int LineCount() const;
+
+private:
+    void RemoveEmptyLastLine();
+    void TrimTo(int intLines);
+
+    QTextDocument& m_docText;
+    const TRvStyleSheet& m_styles;
+    IRvView* m_pView = nullptr;
+};
+
+// The one routine that writes into terminal views.
+inline void AddRvText(TRvDocument& view, const QString& strText, int intStyle, int intTrim = 0,
+                      int intParagraph = -1) {
+    view.AddRvText(strText, intStyle, intTrim, intParagraph);
+}
