@@ -2,6 +2,9 @@
 // window system's message loop and runs the shutdown at the end.
 
 #include "app/TSignalWatcher.h"
+#include "config/TProtectedStore.h"
+#include "config/TSettingsStore.h"
+#include "config/TSetupModel.h"
 #include "support/TAfuClock.h"
 #include "support/TDataPaths.h"
 #include "terminal/ui/TfrmMain.h"
@@ -77,8 +80,19 @@ int main(int argc, char** argv) {
     }
 
     TAfuClock clock;
+    TSettingsStore settingsStore;
+    TProtectedStore protectedStore(settingsStore.KeyFilePath());
+    TSetupModel setup(settingsStore, protectedStore);
+    setup.SetDefaultMapFolder(paths.Folder(QStringLiteral("APRS-Karten")));
+
     TfrmMain frmMain;
-    frmMain.SetLocations(QDir::toNativeSeparators(paths.DataRoot()), QString());
+    QObject::connect(&setup, &TSetupModel::SetupVersionUpdated, &frmMain, [&] {
+        frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!"));
+    });
+    setup.LoadSettings();
+    setup.LoadColors();
+    frmMain.SetLocations(QDir::toNativeSeparators(paths.DataRoot()),
+                         QDir::toNativeSeparators(settingsStore.Path()));
     frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
 
     TSignalWatcher sigWatcher;
@@ -90,6 +104,9 @@ int main(int argc, char** argv) {
             QTimer::singleShot(100, &frmMain, &QWidget::close);
         }
     });
+    // At the end the settings are written back (without the setup dialog's own keys).
+    QObject::connect(&frmMain, &TfrmMain::CloseRequested, &setup,
+                     [&] { setup.SaveSettings(false); });
     frmMain.show();
     return app.exec();
 }

@@ -63,6 +63,10 @@ private Q_SLOTS:
         QVERIFY(proc.waitForFinished(30000));
         QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
         QCOMPARE(proc.exitCode(), 0);
+        // The settings were written on the way out.
+        QFile ini(m_tmp.path() + "/config/Veska/Veska4.0.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("SetVer=4.0"));
     }
 
     void unusableDataRootIsReported() {
