@@ -3,19 +3,12 @@
 // styles, control-character handling and the 300-line trim. The widget that shows the
 // document (if any) reports its scroll and selection state through IRvView.
 
+#include "link/IRvView.h"
+
 #include <QString>
 
 class QTextDocument;
 class TRvStyleSheet;
-
-class IRvView {
-public:
-    virtual ~IRvView() = default;
-    // The view shows the last line of the document.
-    virtual bool ShowsEnd() const = 0;
-    virtual bool HasSelection() const = 0;
-    virtual void ScrollToEnd() = 0;
-};
 
 class TRvDocument {
 public:
