@@ -1,35 +1,35 @@
-// veska: creates the program's objects and windows once, runs the start, hands over to the
-// window system's message loop and runs the shutdown at the end.
+// veska: reads the command line, then hands over to the composition root and the window
+// system's message loop.
 
 #include "app/TSignalWatcher.h"
-#include "config/TProtectedStore.h"
-#include "config/TSettingsStore.h"
-#include "config/TSetupModel.h"
-#include "support/TAfuClock.h"
-#include "support/TDataPaths.h"
-#include "terminal/ui/TfrmMain.h"
+#include "app/TVeskaProgram.h"
+#include "link/TRs232.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
 constexpr int kUsageError = 64;
 
-struct TOptions {
-    QString strDataRoot;
-};
+const QCommandLineOption kOptData(QStringLiteral("data"),
+                                  QStringLiteral("Folder for the program's data."),
+                                  QStringLiteral("DIR"));
+const QCommandLineOption kOptPort(QStringLiteral("port"),
+                                  QStringLiteral("Serial device of the controller for this run "
+                                                 "(overrides the configured device)."),
+                                  QStringLiteral("DEVICE"));
+const QCommandLineOption kOptBaud(QStringLiteral("baud"),
+                                  QStringLiteral("Baud rate for this run: 2400, 3600, 4800, 7200, "
+                                                 "9600, 12000, 14400, 16800, 19200, 28800, 38400, "
+                                                 "57600, 76800 or 115200."),
+                                  QStringLiteral("RATE"));
+const QCommandLineOption kOptSimulator(QStringLiteral("simulator"),
+                                       QStringLiteral("Work with the simulated controller."));
 
-void AddOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Operator console for KTR multi-mode radio data controllers."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("data")},
-                                        QStringLiteral("Folder for the program's data."),
-                                        QStringLiteral("DIR")));
+int UsageError(const QString& strMessage, const QString& strHelp) {
+    std::fprintf(stderr, "veska: %s\n\n%s", qPrintable(strMessage), qPrintable(strHelp));
+    return kUsageError;
 }
 } // namespace
 
@@ -45,13 +45,17 @@ int main(int argc, char** argv) {
         lisArgs << QString::fromLocal8Bit(argv[n]);
     }
     QCommandLineParser parser;
-    AddOptions(parser);
+    parser.setApplicationDescription(
+        QStringLiteral("Operator console for KTR multi-mode radio data controllers.\n"
+                       "Without a configured serial device (and with --simulator) it works "
+                       "with a simulated controller."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({kOptData, kOptPort, kOptBaud, kOptSimulator});
     const QString strHelp =
         parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("veska"));
     if (!parser.parse(lisArgs)) {
-        std::fprintf(stderr, "veska: %s\n\n%s", qPrintable(parser.errorText()),
-                     qPrintable(strHelp));
-        return kUsageError;
+        return UsageError(parser.errorText(), strHelp);
     }
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(strHelp), stdout);
@@ -62,51 +66,42 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "veska: unexpected argument \"%s\"\n\n%s",
-                     qPrintable(parser.positionalArguments().first()), qPrintable(strHelp));
-        return kUsageError;
+        return UsageError(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()),
+            strHelp);
     }
-    TOptions options;
-    options.strDataRoot = parser.value(QStringLiteral("data"));
+    TProgramOptions options;
+    options.strDataRoot = parser.value(kOptData);
+    options.strPort = parser.value(kOptPort);
+    options.bolSimulator = parser.isSet(kOptSimulator);
+    if (parser.isSet(kOptPort) && options.strPort.isEmpty()) {
+        return UsageError(QStringLiteral("--port needs a device path"), strHelp);
+    }
+    if (parser.isSet(kOptBaud)) {
+        bool bolOk = false;
+        const int intRate = parser.value(kOptBaud).toInt(&bolOk);
+        options.intBaudIndex = bolOk ? TRs232::BaudIndex(intRate) : 0;
+        if (options.intBaudIndex < TRs232::kBaudIndexMin) {
+            return UsageError(
+                QStringLiteral("\"%1\" is not one of the baud rates").arg(parser.value(kOptBaud)),
+                strHelp);
+        }
+    }
+    if (options.bolSimulator && !options.strPort.isEmpty()) {
+        return UsageError(QStringLiteral("--simulator and --port exclude each other"), strHelp);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Veska"));
 
-    const TDataPaths paths(options.strDataRoot, QCoreApplication::applicationDirPath());
-    QString strError;
-    if (!paths.EnsureDataRoot(&strError)) {
-        std::fprintf(stderr, "veska: %s\n", qPrintable(strError));
+    TVeskaProgram program(options);
+    TSignalWatcher sigWatcher;
+    QObject::connect(&sigWatcher, &TSignalWatcher::TerminationRequested, &program,
+                     &TVeskaProgram::RequestClose);
+    QObject::connect(&program, &TVeskaProgram::Finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!program.Start()) {
         return 1;
     }
-
-    TAfuClock clock;
-    TSettingsStore settingsStore;
-    TProtectedStore protectedStore(settingsStore.KeyFilePath());
-    TSetupModel setup(settingsStore, protectedStore);
-    setup.SetDefaultMapFolder(paths.Folder(QStringLiteral("APRS-Karten")));
-
-    TfrmMain frmMain;
-    QObject::connect(&setup, &TSetupModel::SetupVersionUpdated, &frmMain, [&] {
-        frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!"));
-    });
-    setup.LoadSettings();
-    setup.LoadColors();
-    frmMain.SetLocations(QDir::toNativeSeparators(paths.DataRoot()),
-                         QDir::toNativeSeparators(settingsStore.Path()));
-    frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
-
-    TSignalWatcher sigWatcher;
-    QObject::connect(&sigWatcher, &TSignalWatcher::TerminationRequested, &frmMain, [&] {
-        // A signal during a running sequence is handled once that sequence's waits are over.
-        if (clock.WaitDepth() == 0) {
-            frmMain.close();
-        } else {
-            QTimer::singleShot(100, &frmMain, &QWidget::close);
-        }
-    });
-    // At the end the settings are written back (without the setup dialog's own keys).
-    QObject::connect(&frmMain, &TfrmMain::CloseRequested, &setup,
-                     [&] { setup.SaveSettings(false); });
-    frmMain.show();
     return app.exec();
 }

@@ -1,33 +1,85 @@
 #pragma once
-// The program's main window: menus, the message pane and the status line. It grows with the
-// controller link, the terminal windows and the rest of the program.
+// The program's main window: the message pane with program and controller messages, and the
+// status line that the controller state drives (model, link state, mode, prompt, lamps, own
+// call, frequency). It grows with the actions and layouts of the operator terminal.
 
+#include <QByteArrayView>
 #include <QMainWindow>
 
 class QAction;
 class QLabel;
-class QTextEdit;
+class TMyLamp;
+class TRvDocument;
+class TRvStyleSheet;
+class TRvView;
+struct TKtrStatusInfo;
+struct TRs232IndicatorRec;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(const TRvStyleSheet& styles, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
-    // Appends one program message line to the message pane.
+    // A program message (style 1) on a new line of the message pane.
     void AddPrgMsg(const QString& strText);
-    // Shows the data root and settings file in the status line.
+    // Controller text (style 2, Windows-1252 bytes), on a new line or continuing the line.
+    void AddMsgText(QByteArrayView bytText, bool bolNewLine);
+    TRvDocument& MsgDocument() { return *m_pMsgDoc; }
+
+    // Status line.
+    void ShowKtrStatus(const TKtrStatusInfo& recStatus);
+    void ShowModelLabel(const QString& strModel);
+    void ShowIndicators(const TRs232IndicatorRec& recIndicators);
+    void ShowMyCall(const QString& strCall);
+    void ShowQrg(const QString& strQrg);
+    void ShowLogLamp(bool bolOn, bool bolBlink);
+    // The controller hint of the model label (firmware, BIOS).
+    void SetKtrHint(const QString& strHint);
+    // The one-line progress message of a controller sequence ("[TERMINAL] ...").
+    void ShowStatusMsg(const QString& strText);
+    void CloseStatusMsg();
+    // The controller behind the port is the simulator: title and status line say so.
+    void SetSimulated(bool bolSimulated, const QString& strDevice);
+    // The data root and the settings file, shown as the status line's hint.
     void SetLocations(const QString& strDataRoot, const QString& strSettingsFile);
 
 Q_SIGNALS:
-    // The operator asked to end the program (menu or window close).
+    // The operator asked to end the program (menu, window close, or a signal). The window
+    // stays open until the application decides (ConfirmClose).
     void CloseRequested();
+
+public Q_SLOTS:
+    // Lets the next close go through (after the shutdown sequence has run).
+    void ConfirmClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTextEdit* m_rveMsg = nullptr;
+    void UpdateTitle();
+
+    TRvView* m_rveMsg = nullptr;
+    TRvDocument* m_pMsgDoc = nullptr;
     QLabel* m_lblKtrTyp = nullptr;
-    QLabel* m_lblDataRoot = nullptr;
+    QLabel* m_lblMyCall = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QLabel* m_lblMode = nullptr;
+    QLabel* m_lblPrompt = nullptr;
+    QLabel* m_lblCapture = nullptr;
+    QLabel* m_bfntQrg = nullptr;
+    QLabel* m_lblSimulator = nullptr;
+    QLabel* m_lblStatusMsg = nullptr;
+    TMyLamp* m_bmpmRxTx = nullptr;
+    TMyLamp* m_bmpmConverseMode = nullptr;
+    TMyLamp* m_bmpmLOG = nullptr;
+    TMyLamp* m_bmpmRXD = nullptr;
+    TMyLamp* m_bmpmTXD = nullptr;
+    TMyLamp* m_bmpmCTS = nullptr;
+    TMyLamp* m_bmpmDSR = nullptr;
+    TMyLamp* m_bmpmRLSD = nullptr;
+    TMyLamp* m_bmpmRING = nullptr;
     QAction* m_actPrgExit = nullptr;
+    bool m_bolSimulated = false;
+    bool m_bolCloseConfirmed = false;
 };

@@ -1,0 +1,158 @@
+#include "app/TLinkHost.h"
+
+#include "config/TSetupModel.h"
+#include "link/KtrTables.h"
+#include "link/THexDumpRecorder.h"
+#include "link/TKtrInterpreter.h"
+#include "link/TKtrState.h"
+#include "link/ui/TfrmHexDump.h"
+#include "support/CodePage.h"
+#include "terminal/ui/TfrmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcApp, "veska.app")
+
+TLinkHost::TLinkHost(TfrmMain& frmMain, TfrmHexDump& frmHexDump, THexDumpRecorder& recorder,
+                     TSetupModel& setup, TKtrState& state, const QString& strLogFile)
+    : m_frmMain(frmMain), m_frmHexDump(frmHexDump), m_recorder(recorder), m_setup(setup),
+      m_state(state), m_strLogFile(strLogFile) {}
+
+void TLinkHost::CancelQuestions() {
+    m_bolQuestionsCancelled = true;
+    if (m_pQuestion) {
+        m_pQuestion->reject();
+    }
+}
+
+void TLinkHost::ShowStatus(const QString& strText) {
+    m_frmMain.ShowStatusMsg(strText);
+}
+
+void TLinkHost::CloseStatus() {
+    m_frmMain.CloseStatusMsg();
+}
+
+void TLinkHost::Beep() {
+    QApplication::beep();
+}
+
+void TLinkHost::SetPrgLayout(int intLayout) {
+    m_state.bolVelmarLayout = intLayout == 1;
+}
+
+void TLinkHost::ShowHexDump() {
+    m_frmHexDump.show();
+    m_frmHexDump.raise();
+}
+
+QByteArray TLinkHost::OwnCall() const {
+    return m_state.strMyCall;
+}
+
+void TLinkHost::SetLastQrg(const QString& strQrg) {
+    m_strLastQrg = strQrg;
+    m_frmMain.ShowQrg(strQrg + QStringLiteral(" kHz"));
+}
+
+void TLinkHost::UpdateKtrHint() {
+    if (m_state.bytModel == 0) {
+        return;
+    }
+    m_frmMain.ShowModelLabel(ModelName(m_state.bytModel));
+    m_frmMain.SetKtrHint(
+        GetMsg(QStringLiteral("lblInfKtrFirmBios"), QStringLiteral("Firmware: V.%1 %cr%Bios: V.%2"))
+            .arg(m_state.strFirmware, m_state.strBios));
+}
+
+void TLinkHost::ResetScanState() {
+    if (m_pInterpreter != nullptr) {
+        m_pInterpreter->SetScanState(0);
+    }
+}
+
+void TLinkHost::ShowError(const QString& strText) {
+    // Not modal: the link goes on dispatching while the operator reads it.
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), strText,
+                                QMessageBox::Ok, &m_frmMain);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+bool TLinkHost::AskYesNo(const QString& strText) {
+    if (m_bolQuestionsCancelled) {
+        return false;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigung"), strText,
+                    QMessageBox::NoButton, &m_frmMain);
+    QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.setEscapeButton(QMessageBox::NoButton);
+    m_pQuestion = &box;
+    box.exec();
+    m_pQuestion = nullptr;
+    return box.clickedButton() == btnYes && !m_bolQuestionsCancelled;
+}
+
+QString TLinkHost::HfQsoField(int intLogField) const {
+    return intLogField >= 0 && intLogField < static_cast<int>(m_arrQso.size())
+               ? m_arrQso[static_cast<size_t>(intLogField)]
+               : QString();
+}
+
+void TLinkHost::ShowModelLabel(const QString& strModel) {
+    m_frmMain.ShowModelLabel(strModel);
+}
+
+void TLinkHost::SetMyCall(const QByteArray& bytCall) {
+    m_frmMain.ShowMyCall(CodePage::Cp1252ToUnicode(bytCall));
+}
+
+void TLinkHost::ShowLogLamp(bool bolOn, bool bolBlink) {
+    m_frmMain.ShowLogLamp(bolOn, bolBlink);
+}
+
+void TLinkHost::FillQsoFromCallbook(const QByteArray& bytCall) {
+    // Until the callbook exists the QSO row takes the partner's call only.
+    m_arrQso.fill(QString());
+    m_arrQso[0] = CodePage::Cp1252ToUnicode(bytCall).trimmed();
+}
+
+void TLinkHost::AddLogRecord(const QString& strRecord) {
+    // Each record is appended at once, so a contact is never lost to a crash.
+    QDir().mkpath(QFileInfo(m_strLogFile).path());
+    QFile fileLog(m_strLogFile);
+    if (!fileLog.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        fileLog.write(CodePage::UnicodeToCp1252(strRecord) + "\r\n") < 0 || !fileLog.flush()) {
+        ShowError(QStringLiteral("The log entry could not be written to \"%1\": %2")
+                      .arg(QDir::toNativeSeparators(m_strLogFile), fileLog.errorString()));
+    }
+}
+
+void TLinkHost::LoadIniToKtr(const QString& strPath) {
+    qCInfo(lcApp) << "profile loading is not available yet:" << strPath;
+}
+
+void TLinkHost::HexDumpAddStr(const QByteArray& bytBlock, const QString& strComment) {
+    m_recorder.AddStr(bytBlock, strComment);
+}
+
+void TLinkHost::AddMsgText(QByteArrayView bytText, bool bolNewLine) {
+    m_frmMain.AddMsgText(bytText, bolNewLine);
+}
+
+bool TLinkHost::HfDosConversion() const {
+    return m_setup.Bool({kKeyHfChannel, "DOSconv"});
+}
+
+bool TLinkHost::HfEchoShown() const {
+    return m_setup.Bool({kKeyHfChannel, "Echo"});
+}

@@ -1,0 +1,135 @@
+#include "app/TVeskaProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
+    : m_options(options), m_paths(options.strDataRoot, QCoreApplication::applicationDirPath()),
+      m_protectedStore(m_settingsStore.KeyFilePath()), m_setup(m_settingsStore, m_protectedStore),
+      m_frmMain(m_styles), m_frmHexDump(m_recorder, &m_frmMain), m_rs232(m_clock),
+      m_host(m_frmMain, m_frmHexDump, m_recorder, m_setup, m_state,
+             m_paths.Folder(QStringLiteral("LBook")) + QStringLiteral("log.csv")),
+      m_commands(m_state, m_rs232, m_clock, m_setup, m_host),
+      m_interpreter(m_state, m_host, m_commands, m_clock, m_setup),
+      m_dispatcher(m_state, m_interpreter, m_host),
+      m_sequences(m_state, m_rs232, m_commands, m_clock, m_setup, m_host, m_host) {
+    m_host.SetInterpreter(&m_interpreter);
+    m_commands.SetHexDumpRecorder(&m_recorder);
+    m_rs232.SetRxBlockHandler(
+        [this](const QByteArray& bytBlock) { m_dispatcher.DispatchRxBlock(bytBlock); });
+    const auto fnPortOpen = [this] { return m_rs232.Rs232IsOpen(); };
+    m_dispatcher.SetPortOpenQuery(fnPortOpen);
+    m_dispatcher.SetMainWindowExists(true);
+    m_interpreter.SetPortOpenQuery(fnPortOpen);
+    const QString strSetupFolder = m_paths.Folder(QStringLiteral("Setup"));
+    m_interpreter.SetSetupFolder(strSetupFolder);
+    m_sequences.SetSetupFolder(strSetupFolder);
+    m_frmHexDump.SetSaveFolder(m_paths.Folder(QStringLiteral("Save")));
+
+    connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, &m_frmMain,
+            &TfrmMain::ShowKtrStatus);
+    connect(&m_rs232, &TRs232::IndicatorsChanged, &m_frmMain, &TfrmMain::ShowIndicators);
+    connect(&m_rs232, &TRs232::PortLost, &m_frmMain, [this](const QString& strMessage) {
+        m_frmMain.AddPrgMsg(strMessage);
+        m_host.ShowError(strMessage);
+        m_interpreter.ShowKtrStatus();
+    });
+    connect(&m_rs232, &TRs232::PortClosed, &m_interpreter, &TKtrInterpreter::ShowKtrStatus);
+    connect(&m_setup, &TSetupModel::ColorsChanged, this, &TVeskaProgram::ApplyColors);
+    connect(&m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
+            [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
+    connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnCloseRequested);
+    connect(&m_sequences, &TKtrSequences::ShutdownFinished, this,
+            &TVeskaProgram::OnShutdownFinished);
+}
+
+bool TVeskaProgram::Start() {
+    QString strError;
+    if (!m_paths.EnsureDataRoot(&strError)) {
+        std::fprintf(stderr, "veska: %s\n", qPrintable(strError));
+        return false;
+    }
+    m_setup.SetDefaultMapFolder(m_paths.Folder(QStringLiteral("APRS-Karten")));
+    m_setup.LoadSettings();
+    m_setup.LoadColors();
+    m_styles.SetFontSize(m_setup.Int({kKeySetup, "FontSize"}));
+    m_state.bolVelmarLayout = m_setup.Int({kKeyButton, "PrgLay"}) == 1;
+    m_frmMain.SetLocations(QDir::toNativeSeparators(m_paths.DataRoot()),
+                           QDir::toNativeSeparators(m_settingsStore.Path()));
+
+    // The port: the command line, else the configured device; without one, the simulator.
+    QString strDevice = m_options.strPort;
+    if (strDevice.isEmpty() && !m_options.bolSimulator) {
+        strDevice = m_setup.Text({kKeySetup, "COM-Device"}).trimmed();
+    }
+    const int intBaudIndex = m_options.intBaudIndex > 0 ? m_options.intBaudIndex
+                                                        : m_setup.Int({kKeySetup, "Baudrate"}) + 1;
+    if (m_options.bolSimulator || strDevice.isEmpty()) {
+        QStringList lisArgs;
+        if (m_setup.Bool({kKeySetup, "Term4"})) {
+            lisArgs << QStringLiteral("--amber");
+        }
+        if (!m_simulator.Start(TSimulatorProcess::DefaultProgram(), lisArgs, 10000, &strError)) {
+            std::fprintf(stderr, "veska: %s\n", qPrintable(strError));
+            return false;
+        }
+        strDevice = m_simulator.DevicePath();
+        m_frmMain.SetSimulated(true, strDevice);
+    }
+    m_sequences.SetPortSettings(strDevice, intBaudIndex);
+
+    m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
+    m_frmMain.show();
+    QTimer::singleShot(0, this, [this] {
+        m_sequences.OpenInitialTerminalComPort();
+        m_interpreter.ShowKtrStatus();
+    });
+    return true;
+}
+
+void TVeskaProgram::ApplyColors() {
+    static const char* const kStyleColors[TRvStyleSheet::kStyleCount] = {
+        nullptr,          "colMsgPrg",    "colMsgKtr",      "colHfRx",      "colHfTx",
+        "colPrMonHeadP1", "colPrMonRxP1", "colPrMonHeadP2", "colPrMonRxP2", "colPrChnLinkinfoRx",
+        "colPrChnRx",     "colPrChnTx",   "colPrDxAll",     "colPrDxRx",    "colPrDxDxcc"};
+    for (int n = 1; n < TRvStyleSheet::kStyleCount; ++n) {
+        const int intIndex = TSettingsSchema::Find(kKeyColor, kStyleColors[n]);
+        if (intIndex < 0) {
+            continue;
+        }
+        const quint32 colValue = static_cast<quint32>(m_setup.ValueAt(intIndex).toInt());
+        // 0x00BBGGRR; the button-face marker has no text colour of its own.
+        if ((colValue & 0xFF000000u) == 0) {
+            m_styles.SetColor(n, QColor(int(colValue & 0xFF), int((colValue >> 8) & 0xFF),
+                                        int((colValue >> 16) & 0xFF)));
+        }
+    }
+}
+
+void TVeskaProgram::RequestClose() {
+    m_host.CancelQuestions();
+    OnCloseRequested();
+}
+
+void TVeskaProgram::OnCloseRequested() {
+    if (m_bolClosing) {
+        return;
+    }
+    m_bolClosing = true;
+    // An open log entry is closed first, then the controller is given back its own mode.
+    m_interpreter.LogEnd();
+    m_interpreter.StopConnectionAlert();
+    m_sequences.RequestShutdown();
+}
+
+void TVeskaProgram::OnShutdownFinished() {
+    m_setup.SaveSettings(false);
+    m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
+    m_clock.SetEnding(true);
+    m_frmHexDump.close();
+    m_frmMain.ConfirmClose();
+    m_simulator.Stop();
+    Q_EMIT Finished();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The composition root: creates every object and window of the program once, connects them,
+// runs the controller start sequence after the main window is shown, and runs the shutdown
+// sequence at a close request or a termination signal before the program ends.
+
+#include "app/TLinkHost.h"
+#include "app/TSimulatorProcess.h"
+#include "config/TProtectedStore.h"
+#include "config/TSettingsStore.h"
+#include "config/TSetupModel.h"
+#include "link/THexDumpRecorder.h"
+#include "link/TKtrCommands.h"
+#include "link/TKtrInterpreter.h"
+#include "link/TKtrSequences.h"
+#include "link/TKtrState.h"
+#include "link/TRs232.h"
+#include "link/TRvStyleSheet.h"
+#include "link/TRxDispatcher.h"
+#include "link/ui/TfrmHexDump.h"
+#include "support/TAfuClock.h"
+#include "support/TDataPaths.h"
+#include "terminal/ui/TfrmMain.h"
+
+#include <QObject>
+#include <QString>
+
+struct TProgramOptions {
+    QString strDataRoot;
+    QString strPort;      // --port: overrides the configured device for this run
+    int intBaudIndex = 0; // --baud as index 1..14; 0: the configured rate
+    bool bolSimulator = false;
+};
+
+class TVeskaProgram : public QObject {
+    Q_OBJECT
+public:
+    explicit TVeskaProgram(const TProgramOptions& options);
+
+    // Creates the data root, loads the settings, starts the simulator when needed and shows
+    // the main window; the start sequence follows from the event loop. False with a message
+    // on standard error when the program cannot start.
+    bool Start();
+    // A close request from outside the window (SIGTERM, SIGINT).
+    void RequestClose();
+
+Q_SIGNALS:
+    // The shutdown has run and the settings are written: the event loop may end.
+    void Finished();
+
+private:
+    void ApplyColors();
+    void OnCloseRequested();
+    void OnShutdownFinished();
+
+    TProgramOptions m_options;
+    TDataPaths m_paths;
+    TAfuClock m_clock;
+    TSettingsStore m_settingsStore;
+    TProtectedStore m_protectedStore;
+    TSetupModel m_setup;
+    TRvStyleSheet m_styles;
+    TfrmMain m_frmMain;
+    THexDumpRecorder m_recorder;
+    TfrmHexDump m_frmHexDump;
+    TKtrState m_state;
+    TRs232 m_rs232;
+    TLinkHost m_host;
+    TKtrCommands m_commands;
+    TKtrInterpreter m_interpreter;
+    TRxDispatcher m_dispatcher;
+    TKtrSequences m_sequences;
+    TSimulatorProcess m_simulator;
+    bool m_bolClosing = false;
+};
