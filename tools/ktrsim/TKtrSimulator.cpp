@@ -907,8 +907,9 @@ void TKtrSimulator::LinkUp(const QByteArray& strCall, bool bolAmtor, bool bolTx)
     if (!bolAmtor) {
         m_intLastLinkLevel = qMin(m_intMyLevel, m_intPartnerLevel);
     }
-    OutLine((bolAmtor ? ">>> CONNECTED AT " : "*** CONNECTED TO ") + strCall);
+    // The status changes as the link comes up, before the link message is reported.
     SetStatus(lsTraffic, bolAmtor ? smAmtorArq : smDovrixArq, bolTx);
+    OutLine((bolAmtor ? ">>> CONNECTED AT " : "*** CONNECTED TO ") + strCall);
     OutPrompt();
     m_pTimStatus->start();
     if (bolTx && !m_strTxBuffer.isEmpty()) {
