@@ -82,6 +82,12 @@ bool TVeskaProgram::Start() {
 
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
     m_frmMain.show();
+    // The hex-dump window was open at the last end: recording goes on.
+    if (m_setup.Bool({kKeyPosition, "frmHexDump"})) {
+        m_recorder.SetRecording(true);
+        m_frmHexDump.show();
+        m_frmMain.AddPrgMsg(QStringLiteral("HEX DUMP RECORD RUNNING!"));
+    }
     QTimer::singleShot(0, this, [this] {
         m_sequences.OpenInitialTerminalComPort();
         m_interpreter.ShowKtrStatus();
@@ -125,6 +131,7 @@ void TVeskaProgram::OnCloseRequested() {
 }
 
 void TVeskaProgram::OnShutdownFinished() {
+    m_setup.SetBool({kKeyPosition, "frmHexDump"}, m_frmHexDump.isVisible());
     m_setup.SaveSettings(false);
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
     m_clock.SetEnding(true);

@@ -74,11 +74,11 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     setCentralWidget(pnlCentral);
 
     // The status line: controller, link, mode and prompt, lamps, own call and frequency.
-    m_lblKtrTyp = NewStatusLabel(QStringLiteral("lblKtrTyp"), QStringLiteral("NO KTR"), this, 90);
-    m_lblMyCall = NewStatusLabel(QStringLiteral("lblMyCall"), QString(), this, 80);
-    m_lblStatus = NewStatusLabel(QStringLiteral("lblStatus"), QString(), this, 70);
-    m_lblMode = NewStatusLabel(QStringLiteral("lblMode"), QString(), this, 90);
-    m_lblPrompt = NewStatusLabel(QStringLiteral("lblPrompt"), QString(), this, 60);
+    m_lblKtrTyp = NewStatusLabel(QStringLiteral("lblKtrTyp"), QStringLiteral("NO KTR"), this, 80);
+    m_lblMyCall = NewStatusLabel(QStringLiteral("lblMyCall"), QString(), this, 70);
+    m_lblStatus = NewStatusLabel(QStringLiteral("lblStatus"), QString(), this, 64);
+    m_lblMode = NewStatusLabel(QStringLiteral("lblMode"), QString(), this, 84);
+    m_lblPrompt = NewStatusLabel(QStringLiteral("lblPrompt"), QString(), this, 54);
     m_lblCapture = NewStatusLabel(QStringLiteral("lblCapture"), QStringLiteral("CAPTURE"), this);
     SetLabelColor(m_lblCapture, Qt::gray);
     m_bfntQrg =
@@ -99,13 +99,20 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     m_bmpmConverseMode = NewLamp(QStringLiteral("bmpmConverseMode"), QStringLiteral("CONV"), this);
     m_bmpmLOG = NewLamp(QStringLiteral("bmpmLOG"), QStringLiteral("LOG"), this);
     m_bmpmLOG->SetPictureColor(1, QColor(255, 0, 6));
-    m_bmpmRXD = NewLamp(QStringLiteral("bmpmRXD"), QStringLiteral("RXD"), this);
-    m_bmpmTXD = NewLamp(QStringLiteral("bmpmTXD"), QStringLiteral("TXD"), this);
+    // The port lamps are plain dots; their hints name them.
+    m_bmpmRXD = NewLamp(QStringLiteral("bmpmRXD"), QString(), this);
+    m_bmpmRXD->setToolTip(QStringLiteral("RXD"));
+    m_bmpmTXD = NewLamp(QStringLiteral("bmpmTXD"), QString(), this);
+    m_bmpmTXD->setToolTip(QStringLiteral("TXD"));
     m_bmpmTXD->SetPictureColor(1, QColor(255, 0, 6));
-    m_bmpmCTS = NewLamp(QStringLiteral("bmpmCTS"), QStringLiteral("CTS"), this);
-    m_bmpmDSR = NewLamp(QStringLiteral("bmpmDSR"), QStringLiteral("DSR"), this);
-    m_bmpmRLSD = NewLamp(QStringLiteral("bmpmRLSD"), QStringLiteral("RLSD"), this);
-    m_bmpmRING = NewLamp(QStringLiteral("bmpmRING"), QStringLiteral("RING"), this);
+    m_bmpmCTS = NewLamp(QStringLiteral("bmpmCTS"), QString(), this);
+    m_bmpmCTS->setToolTip(QStringLiteral("CTS"));
+    m_bmpmDSR = NewLamp(QStringLiteral("bmpmDSR"), QString(), this);
+    m_bmpmDSR->setToolTip(QStringLiteral("DSR"));
+    m_bmpmRLSD = NewLamp(QStringLiteral("bmpmRLSD"), QString(), this);
+    m_bmpmRLSD->setToolTip(QStringLiteral("RLSD"));
+    m_bmpmRING = NewLamp(QStringLiteral("bmpmRING"), QString(), this);
+    m_bmpmRING->setToolTip(QStringLiteral("RING"));
 
     for (QWidget* w : {static_cast<QWidget*>(m_lblSimulator), static_cast<QWidget*>(m_lblKtrTyp),
                        static_cast<QWidget*>(m_lblMyCall), static_cast<QWidget*>(m_lblStatus),
@@ -119,6 +126,7 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     pnlLamps->setObjectName(QStringLiteral("pnlLamps"));
     auto* layLamps = new QHBoxLayout(pnlLamps);
     layLamps->setContentsMargins(4, 0, 4, 0);
+    layLamps->setSpacing(2);
     for (TMyLamp* lamp : {m_bmpmRXD, m_bmpmTXD, m_bmpmCTS, m_bmpmDSR, m_bmpmRLSD, m_bmpmRING}) {
         layLamps->addWidget(lamp);
     }
