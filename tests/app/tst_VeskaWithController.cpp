@@ -54,6 +54,24 @@ private:
     QStringList m_lisCommands;
 };
 
+// The process id of a child of intParent, from /proc; empty when there is none.
+QString ChildPid(qint64 intParent) {
+    const QStringList lisPids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& strPid : lisPids) {
+        QFile stat("/proc/" + strPid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // pid (comm) state ppid ...: the fields after the closing parenthesis.
+        const QByteArray bytStat = stat.readAll();
+        const QList<QByteArray> lisFields = bytStat.mid(bytStat.lastIndexOf(')') + 2).split(' ');
+        if (lisFields.size() > 1 && lisFields.at(1).toLongLong() == intParent) {
+            return strPid;
+        }
+    }
+    return {};
+}
+
 // True when lisWanted appears in lisAll in this order (other commands may stand between).
 bool InOrder(const QStringList& lisAll, const QStringList& lisWanted) {
     qsizetype intAt = 0;
@@ -199,10 +217,7 @@ private Q_SLOTS:
     void simulatorIsStartedWithoutADeviceAndEndsWithTheProgram() {
         StartVeska({});
         QTRY_VERIFY_WITH_TIMEOUT(Output().contains("controller answered: true"), 30000);
-        QProcess pgrep;
-        pgrep.start("pgrep", {"-P", QString::number(m_veska.processId()), "-x", "ktrsim"});
-        QVERIFY(pgrep.waitForFinished(10000));
-        const QString strChild = QString::fromLatin1(pgrep.readAll()).trimmed();
+        const QString strChild = ChildPid(m_veska.processId());
         QVERIFY2(!strChild.isEmpty(), "no simulator child process");
         StopVeska();
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists("/proc/" + strChild + "/cmdline") ||
