@@ -13,6 +13,7 @@
 #include "link/IRxConsumers.h"
 #include "link/TKtrInterpreter.h"
 #include "link/TKtrState.h"
+#include "link/TQuietLinkDoubles.h"
 #include "link/TRvDocument.h"
 #include "link/TRvStyleSheet.h"
 #include "link/TRxDispatcher.h"
@@ -133,43 +134,6 @@ const QList<QByteArray>& Blocks() {
     return lisBlocks;
 }
 
-class TQuietEvents : public IKtrEvents, public IKtrLinkCommands {
-public:
-    int ActiveChannel() const override { return 0; }
-    bool CaptureRecording(int) const override { return false; }
-    QString HfQsoField(int intLogField) const override {
-        return intLogField == 0 ? QStringLiteral("DK2XY") : QString();
-    }
-    QString LastQrg() const override { return QStringLiteral("14095.000"); }
-    void AddSound(int) override {}
-    void ConnectAnnouncement(const QByteArray&, int) override {}
-    void ShowModelLabel(const QString&) override {}
-    void ShowSwitch(TKtrSwitch, bool) override {}
-    void ShowScanDisplay(bool) override {}
-    void ShowVelmarStatus(const QString&) override {}
-    void SetMyCall(const QByteArray&) override {}
-    void SetLastQrg(const QString&) override {}
-    void ShowErrorBox(const QString&) override {}
-    void ShowPromptText(const QByteArray&) override {}
-    void CloseStatusMessage() override {}
-    void AbortAutoCq() override {}
-    void ShowLogLamp(bool, bool) override {}
-    void ShowHfButton(THfButton, bool, const QString&) override {}
-    void SetSpeedMaximum(int) override {}
-    void FillQsoFromCallbook(const QByteArray&) override {}
-    void SetRepeaterOffset(bool, qint64) override {}
-    void StopFileTx() override {}
-    void AbortTx(bool) override {}
-    void ClearBlockRxLine() override {}
-    void StopTransferStats() override {}
-    void ShowForLinkInfo(int, const QByteArray&) override {}
-    void SetRxImage(int) override {}
-    void AddLogRecord(const QString&) override {}
-    void LoadIniToKtr(const QString&) override {}
-    void QueryMyLevel() override {}
-    void TrxQueryQrg() override {}
-};
-
 class TQuietInterpreter : public IRxInterpreter {
 public:
     void HandleStatusByte(std::uint8_t) override {}
@@ -179,25 +143,6 @@ public:
     bool TakeMyLevelRequest() override { return false; }
     void CheckMyLevelProfile() override {}
     bool HfConnected() const override { return true; }
-};
-
-class TQuietConsumers : public IRxConsumers {
-public:
-    TTransferCountInfo recCount;
-    void HexDumpAddStr(const QByteArray&, const QString&) override {}
-    void AddMsgText(QByteArrayView, bool) override {}
-    bool HfDosConversion() const override { return false; }
-    void HfRxLineAssembly(QByteArrayView) override {}
-    void AddHfRxText(QByteArrayView, bool) override {}
-    bool HfEchoShown() const override { return true; }
-    void AddHfEchoText(QByteArrayView) override {}
-    TTransferCountInfo HfTransferCount() const override { return recCount; }
-    void SetHfTransferCount(qint64 intCount, bool) override { recCount.intCount = intCount; }
-    bool Capture0Recording() const override { return false; }
-    void Capture0(QByteArrayView) override {}
-    void SetPrDaten(const QByteArray&) override {}
-    void AddBackupInfo(QByteArrayView) override {}
-    void SetMnuBtnEnabled() override {}
 };
 
 // The message pane and the two HF panes as documents.
@@ -249,6 +194,7 @@ void BM_DispatcherCore(benchmark::State& state) {
     recState.bytModel = 3;
     TQuietEvents events;
     TQuietConsumers consumers;
+    consumers.bolEcho = true;
     TKtrInterpreter interpreter(recState, events, events, env.clock, env.setup);
     interpreter.SetPortOpenQuery([] { return true; });
     TRxDispatcher dispatcher(recState, interpreter, consumers);
@@ -275,6 +221,7 @@ void BM_DispatcherWithPanes(benchmark::State& state) {
     recState.bytModel = 3;
     TQuietEvents events;
     TPaneConsumers consumers;
+    consumers.bolEcho = true;
     TKtrInterpreter interpreter(recState, events, events, env.clock, env.setup);
     interpreter.SetPortOpenQuery([] { return true; });
     TRxDispatcher dispatcher(recState, interpreter, consumers);

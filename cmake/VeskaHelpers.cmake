@@ -40,6 +40,8 @@ function(add_fuzz_target)
         add_executable(${target} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     endif()
     target_link_libraries(${target} PRIVATE ${F_LIBS})
+    # Shared test doubles live with the tests.
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                           ${CMAKE_BINARY_DIR}/fuzz)
     if(VESKA_TESTS AND NOT VESKA_FUZZ)

@@ -10,6 +10,7 @@
 #include "link/IRxConsumers.h"
 #include "link/TKtrInterpreter.h"
 #include "link/TKtrState.h"
+#include "link/TQuietLinkDoubles.h"
 #include "link/TRxDispatcher.h"
 #include "support/TAfuClock.h"
 
@@ -22,64 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-class TQuietEvents : public IKtrEvents, public IKtrLinkCommands {
-public:
-    int ActiveChannel() const override { return 0; }
-    bool CaptureRecording(int) const override { return true; }
-    QString HfQsoField(int intLogField) const override {
-        return intLogField == 0 ? QStringLiteral("DL1ABC") : QString();
-    }
-    QString LastQrg() const override { return QStringLiteral(" 7040.000"); }
-    void AddSound(int) override {}
-    void ConnectAnnouncement(const QByteArray&, int) override {}
-    void ShowModelLabel(const QString&) override {}
-    void ShowSwitch(TKtrSwitch, bool) override {}
-    void ShowScanDisplay(bool) override {}
-    void ShowVelmarStatus(const QString&) override {}
-    void SetMyCall(const QByteArray&) override {}
-    void SetLastQrg(const QString&) override {}
-    void ShowErrorBox(const QString&) override {}
-    void ShowPromptText(const QByteArray&) override {}
-    void CloseStatusMessage() override {}
-    void AbortAutoCq() override {}
-    void ShowLogLamp(bool, bool) override {}
-    void ShowHfButton(THfButton, bool, const QString&) override {}
-    void SetSpeedMaximum(int) override {}
-    void FillQsoFromCallbook(const QByteArray&) override {}
-    void SetRepeaterOffset(bool, qint64) override {}
-    void StopFileTx() override {}
-    void AbortTx(bool) override {}
-    void ClearBlockRxLine() override {}
-    void StopTransferStats() override {}
-    void ShowForLinkInfo(int, const QByteArray&) override {}
-    void SetRxImage(int) override {}
-    void AddLogRecord(const QString&) override {}
-    void LoadIniToKtr(const QString&) override {}
-    void QueryMyLevel() override {}
-    void TrxQueryQrg() override {}
-};
-
-class TQuietConsumers : public IRxConsumers {
-public:
-    bool bolDos = false;
-    bool bolEcho = false;
-    TTransferCountInfo recCount{0, 2, 100};
-    void HexDumpAddStr(const QByteArray&, const QString&) override {}
-    void AddMsgText(QByteArrayView, bool) override {}
-    bool HfDosConversion() const override { return bolDos; }
-    void HfRxLineAssembly(QByteArrayView) override {}
-    void AddHfRxText(QByteArrayView, bool) override {}
-    bool HfEchoShown() const override { return bolEcho; }
-    void AddHfEchoText(QByteArrayView) override {}
-    TTransferCountInfo HfTransferCount() const override { return recCount; }
-    void SetHfTransferCount(qint64 intCount, bool) override { recCount.intCount = intCount; }
-    bool Capture0Recording() const override { return true; }
-    void Capture0(QByteArrayView) override {}
-    void SetPrDaten(const QByteArray&) override {}
-    void AddBackupInfo(QByteArrayView) override {}
-    void SetMnuBtnEnabled() override {}
-};
 
 struct TShared {
     int intArgc = 1;
@@ -135,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TQuietConsumers consumers;
     consumers.bolDos = (bytFlags & 0x80) != 0;
     consumers.bolEcho = (bytFlags & 0x40) != 0;
+    consumers.bolCapture0 = true;
+    consumers.recCount = {0, 2, 100};
+    events.bolCaptureRecording = true;
     TKtrInterpreter interpreter(state, events, events, shared.clock, shared.setup);
     interpreter.SetPortOpenQuery([] { return true; });
     TRxDispatcher dispatcher(state, interpreter, consumers);

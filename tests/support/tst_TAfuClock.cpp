@@ -79,7 +79,10 @@ private Q_SLOTS:
         const qint64 intPassed = dtStart.msecsTo(clock.NowUtc());
         QVERIFY(intPassed >= 30'000);
         QCOMPARE(clock.NowUtc().timeSpec(), Qt::UTC);
+        // Slowed down, so the two readings fall on the same millisecond.
+        clock.SetScale(1e6);
         QCOMPARE(clock.NowLocal(), clock.NowUtc().toLocalTime());
+        QCOMPARE(clock.NowLocal().timeSpec(), Qt::LocalTime);
         clock.ClearNow();
         QVERIFY(qAbs(clock.NowUtc().secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
