@@ -30,6 +30,9 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--data <DIR>";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 64 << "bogus";
         QTest::newRow("stray argument") << QStringList{"extra"} << 64 << "extra";
+        QTest::newRow("rate not in the list") << QStringList{"--baud", "1234"} << 64 << "1234";
+        QTest::newRow("port and simulator")
+            << QStringList{"--port", "/dev/null", "--simulator"} << 64 << "exclude";
     }
     void versionAndUsage() {
         QFETCH(QStringList, args);
