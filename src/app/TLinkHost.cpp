@@ -7,6 +7,7 @@
 #include "link/TKtrState.h"
 #include "link/ui/TfrmHexDump.h"
 #include "support/CodePage.h"
+#include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmMain.h"
 
 #include <QApplication>
@@ -85,6 +86,20 @@ void TLinkHost::ShowError(const QString& strText) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+}
+
+void TLinkHost::ShowInfo(const QString& strText) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), strText,
+                                QMessageBox::Ok, &m_frmMain);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void TLinkHost::ShowPromptText(const QByteArray& bytPrompt) {
+    if (m_pCmdInterpreter != nullptr) {
+        m_pCmdInterpreter->SetPromptText(CodePage::Cp1252ToUnicode(bytPrompt));
+    }
 }
 
 bool TLinkHost::AskYesNo(const QString& strText) {

@@ -15,6 +15,7 @@
 #include <array>
 
 class QMessageBox;
+class TfrmCmdInterpreter;
 class TfrmHexDump;
 class TfrmMain;
 class THexDumpRecorder;
@@ -28,6 +29,9 @@ public:
               TSetupModel& setup, TKtrState& state, const QString& strLogFile);
 
     void SetInterpreter(TKtrInterpreter* pInterpreter) { m_pInterpreter = pInterpreter; }
+    void SetCmdInterpreter(TfrmCmdInterpreter* pCmd) { m_pCmdInterpreter = pCmd; }
+    // An information box ("Information"), not modal.
+    void ShowInfo(const QString& strText);
     // A question box that is open is answered "Nein" (the program is ending).
     void CancelQuestions();
 
@@ -72,7 +76,7 @@ public:
     void ShowVelmarStatus(const QString&) override {}
     void SetMyCall(const QByteArray& bytCall) override;
     void ShowErrorBox(const QString& strText) override { ShowError(strText); }
-    void ShowPromptText(const QByteArray&) override {}
+    void ShowPromptText(const QByteArray& bytPrompt) override;
     void CloseStatusMessage() override { CloseStatus(); }
     void AbortAutoCq() override {}
     void ShowLogLamp(bool bolOn, bool bolBlink) override;
@@ -113,6 +117,7 @@ private:
     TKtrState& m_state;
     QString m_strLogFile;
     TKtrInterpreter* m_pInterpreter = nullptr;
+    TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
     QString m_strLastQrg = QStringLiteral(" NO TRX CTRL ");
     // The QSO row of the HF terminal by log field (0 call, 6/7 RST, 12 name, 13 QTH,
     // 14 locator).

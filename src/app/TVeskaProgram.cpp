@@ -1,5 +1,8 @@
 #include "app/TVeskaProgram.h"
 
+#include "support/CodePage.h"
+#include "support/CommaText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
@@ -8,14 +11,16 @@
 TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     : m_options(options), m_paths(options.strDataRoot, QCoreApplication::applicationDirPath()),
       m_protectedStore(m_settingsStore.KeyFilePath()), m_setup(m_settingsStore, m_protectedStore),
-      m_frmMain(m_styles), m_frmHexDump(m_recorder, &m_frmMain), m_rs232(m_clock),
-      m_host(m_frmMain, m_frmHexDump, m_recorder, m_setup, m_state,
-             m_paths.Folder(QStringLiteral("LBook")) + QStringLiteral("log.csv")),
+      m_frmMain(m_styles), m_frmHexDump(m_recorder, &m_frmMain), m_frmCmd(&m_frmMain),
+      m_rs232(m_clock), m_host(m_frmMain, m_frmHexDump, m_recorder, m_setup, m_state,
+                               m_paths.Folder(QStringLiteral("LBook")) + QStringLiteral("log.csv")),
       m_commands(m_state, m_rs232, m_clock, m_setup, m_host),
       m_interpreter(m_state, m_host, m_commands, m_clock, m_setup),
       m_dispatcher(m_state, m_interpreter, m_host),
       m_sequences(m_state, m_rs232, m_commands, m_clock, m_setup, m_host, m_host) {
     m_host.SetInterpreter(&m_interpreter);
+    m_host.SetCmdInterpreter(&m_frmCmd);
+    m_frmMain.SetCmdInterpreter(&m_frmCmd);
     m_commands.SetHexDumpRecorder(&m_recorder);
     m_rs232.SetRxBlockHandler(
         [this](const QByteArray& bytBlock) { m_dispatcher.DispatchRxBlock(bytBlock); });
@@ -41,6 +46,14 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     connect(&m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
             [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
     connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnCloseRequested);
+    connect(&m_frmMain, &TfrmMain::CmdRequested, this, &TVeskaProgram::OnCmdRequested);
+    connect(&m_frmCmd, &TfrmCmdInterpreter::CommandEntered, this, [this](const QString& strLine) {
+        m_commands.TxCmdToKtr(CodePage::UnicodeToCp1252(strLine));
+    });
+    connect(&m_frmCmd, &TfrmCmdInterpreter::MainWindowWanted, &m_frmMain, [this] {
+        m_frmMain.raise();
+        m_frmMain.activateWindow();
+    });
     connect(&m_sequences, &TKtrSequences::ShutdownFinished, this,
             &TVeskaProgram::OnShutdownFinished);
 }
@@ -56,6 +69,9 @@ bool TVeskaProgram::Start() {
     m_setup.LoadColors();
     m_styles.SetFontSize(m_setup.Int({kKeySetup, "FontSize"}));
     m_state.bolVelmarLayout = m_setup.Int({kKeyButton, "PrgLay"}) == 1;
+    m_frmCmd.SetHistory(FromCommaText(m_setup.Text({kKeyHistory, "HistoryCommand"})));
+    m_frmMain.SetCmdOffset(QPoint(m_setup.Int({kKeyPosition, "frmCmdLeftToMain"}),
+                                  m_setup.Int({kKeyPosition, "frmCmdTopToMain"})));
     m_frmMain.SetLocations(QDir::toNativeSeparators(m_paths.DataRoot()),
                            QDir::toNativeSeparators(m_settingsStore.Path()));
 
@@ -82,6 +98,7 @@ bool TVeskaProgram::Start() {
 
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
     m_frmMain.show();
+    m_frmMain.actShowAutoCmdInter()->setChecked(m_setup.Bool({kKeyMenue, "ShowAutoCmdInter"}));
     // The hex-dump window was open at the last end: recording goes on.
     if (m_setup.Bool({kKeyPosition, "frmHexDump"})) {
         m_recorder.SetRecording(true);
@@ -114,6 +131,20 @@ void TVeskaProgram::ApplyColors() {
     }
 }
 
+void TVeskaProgram::OnCmdRequested() {
+    if (m_state.bolBoxAccess) {
+        m_host.ShowInfo(QStringLiteral("KTR is in BOX Accsess..."));
+        return;
+    }
+    if (!m_frmCmd.isVisible()) {
+        m_frmCmd.SetOpenedByHand(true);
+        m_commands.TxDataToKtr(QByteArray(1, '\x1b'));
+    }
+    m_frmCmd.show();
+    m_frmCmd.raise();
+    m_frmCmd.activateWindow();
+}
+
 void TVeskaProgram::RequestClose() {
     m_host.CancelQuestions();
     OnCloseRequested();
@@ -132,6 +163,13 @@ void TVeskaProgram::OnCloseRequested() {
 
 void TVeskaProgram::OnShutdownFinished() {
     m_setup.SetBool({kKeyPosition, "frmHexDump"}, m_frmHexDump.isVisible());
+    m_setup.SetBool({kKeyMenue, "ShowAutoCmdInter"}, m_frmMain.actShowAutoCmdInter()->isChecked());
+    m_setup.SetText({kKeyHistory, "HistoryCommand"}, ToCommaText(m_frmCmd.History()));
+    m_setup.SetInt({kKeyPosition, "frmCmdLeftToMain"}, m_frmMain.CmdOffset().x());
+    m_setup.SetInt({kKeyPosition, "frmCmdTopToMain"}, m_frmMain.CmdOffset().y());
+    m_setup.SetInt({kKeyPosition, "frmCmdLeft"}, m_frmMain.x() + m_frmMain.CmdOffset().x());
+    m_setup.SetInt({kKeyPosition, "frmCmdTop"}, m_frmMain.y() + m_frmMain.CmdOffset().y());
+    m_frmCmd.close();
     m_setup.SaveSettings(false);
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
     m_clock.SetEnding(true);

@@ -19,6 +19,7 @@
 #include "link/ui/TfrmHexDump.h"
 #include "support/TAfuClock.h"
 #include "support/TDataPaths.h"
+#include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmMain.h"
 
 #include <QObject>
@@ -51,6 +52,7 @@ private:
     void ApplyColors();
     void OnCloseRequested();
     void OnShutdownFinished();
+    void OnCmdRequested();
 
     TProgramOptions m_options;
     TDataPaths m_paths;
@@ -62,6 +64,7 @@ private:
     TfrmMain m_frmMain;
     THexDumpRecorder m_recorder;
     TfrmHexDump m_frmHexDump;
+    TfrmCmdInterpreter m_frmCmd;
     TKtrState m_state;
     TRs232 m_rs232;
     TLinkHost m_host;

@@ -1,5 +1,7 @@
 #include "terminal/ui/TfrmMain.h"
 
+#include "terminal/ui/TfrmCmdInterpreter.h"
+
 #include "link/TKtrStatusInfo.h"
 #include "link/TRs232IndicatorRec.h"
 #include "link/TRvDocument.h"
@@ -51,6 +53,29 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&Datei"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFile->addAction(m_actPrgExit);
+
+    m_actCmd = new QAction(QStringLiteral("Kommando Interpreter"), this);
+    m_actCmd->setObjectName(QStringLiteral("actCmd"));
+    m_actCmd->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(m_actCmd, &QAction::triggered, this, &TfrmMain::CmdRequested);
+    m_actShowAutoCmdInter = new QAction(QStringLiteral("Auto Kommando Interpreter"), this);
+    m_actShowAutoCmdInter->setObjectName(QStringLiteral("actShowAutoCmdInter"));
+    m_actShowAutoCmdInter->setCheckable(true);
+    connect(m_actShowAutoCmdInter, &QAction::toggled, this, [this](bool bolOn) {
+        if (m_pCmdInterpreter == nullptr) {
+            return;
+        }
+        m_pCmdInterpreter->SetAutomatic(bolOn);
+        if (bolOn && !m_bolConverse) {
+            m_pCmdInterpreter->show();
+        } else if (!bolOn) {
+            m_pCmdInterpreter->close();
+        }
+    });
+    QMenu* mnuKtr = menuBar()->addMenu(QStringLiteral("&KTR"));
+    mnuKtr->setObjectName(QStringLiteral("mnuKtr"));
+    mnuKtr->addAction(m_actCmd);
+    mnuKtr->addAction(m_actShowAutoCmdInter);
 
     // The message pane: program and controller messages.
     m_rveMsg = new TRvView(this);
@@ -161,6 +186,8 @@ void TfrmMain::ShowKtrStatus(const TKtrStatusInfo& recStatus) {
     if (recStatus.bolNoKtr) {
         return;
     }
+    m_bolConverse = recStatus.bolConverse;
+    ShowAutoCmdInterpreter(recStatus.bolConverse);
     m_lblStatus->setText(recStatus.strLinkState);
     SetLabelColor(m_lblStatus, recStatus.colLinkState);
     m_lblMode->setText(recStatus.strMode);
@@ -225,6 +252,63 @@ void TfrmMain::SetSimulated(bool bolSimulated, const QString& strDevice) {
 void TfrmMain::SetLocations(const QString& strDataRoot, const QString& strSettingsFile) {
     statusBar()->setToolTip(
         QStringLiteral("Data: %1\nSettings: %2").arg(strDataRoot, strSettingsFile));
+}
+
+void TfrmMain::SetCmdInterpreter(TfrmCmdInterpreter* pCmdInterpreter) {
+    m_pCmdInterpreter = pCmdInterpreter;
+    m_pCmdInterpreter->SetAutomatic(m_actShowAutoCmdInter->isChecked());
+    m_pCmdInterpreter->installEventFilter(this);
+}
+
+void TfrmMain::ShowAutoCmdInterpreter(bool bolConverse) {
+    if (m_pCmdInterpreter == nullptr || !m_actShowAutoCmdInter->isChecked()) {
+        return;
+    }
+    if (isMinimized()) {
+        m_bolShowCmdOnRestore = !bolConverse;
+        return;
+    }
+    if (m_pCmdInterpreter->OpenedByHand()) {
+        return;
+    }
+    if (bolConverse) {
+        m_pCmdInterpreter->close();
+    } else if (!m_pCmdInterpreter->isVisible() && isVisible()) {
+        m_pCmdInterpreter->show();
+    }
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && m_bolShowCmdOnRestore) {
+        m_bolShowCmdOnRestore = false;
+        if (m_pCmdInterpreter != nullptr && !m_pCmdInterpreter->OpenedByHand()) {
+            m_pCmdInterpreter->show();
+        }
+    }
+}
+
+bool TfrmMain::eventFilter(QObject* pWatched, QEvent* event) {
+    if (m_pCmdInterpreter != nullptr && pWatched == m_pCmdInterpreter) {
+        switch (event->type()) {
+        case QEvent::Show:
+            // It opens at its place relative to the main window; actCmd waits meanwhile.
+            m_pCmdInterpreter->move(pos() + m_ptCmdOffset);
+            m_actCmd->setEnabled(false);
+            break;
+        case QEvent::Hide:
+            m_actCmd->setEnabled(true);
+            break;
+        case QEvent::Move:
+            if (m_pCmdInterpreter->isVisible()) {
+                m_ptCmdOffset = m_pCmdInterpreter->pos() - pos();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(pWatched, event);
 }
 
 void TfrmMain::ConfirmClose() {

@@ -5,10 +5,12 @@
 
 #include <QByteArrayView>
 #include <QMainWindow>
+#include <QPoint>
 
 class QAction;
 class QLabel;
 class TMyLamp;
+class TfrmCmdInterpreter;
 class TRvDocument;
 class TRvStyleSheet;
 class TRvView;
@@ -44,7 +46,17 @@ public:
     // The data root and the settings file, shown as the status line's hint.
     void SetLocations(const QString& strDataRoot, const QString& strSettingsFile);
 
+    // The command interpreter window; the automatic interpreter follows the converse flag.
+    void SetCmdInterpreter(TfrmCmdInterpreter* pCmdInterpreter);
+    QAction* actCmd() const { return m_actCmd; }
+    QAction* actShowAutoCmdInter() const { return m_actShowAutoCmdInter; }
+    // Where the interpreter opens, relative to the main window.
+    QPoint CmdOffset() const { return m_ptCmdOffset; }
+    void SetCmdOffset(const QPoint& ptOffset) { m_ptCmdOffset = ptOffset; }
+
 Q_SIGNALS:
+    // actCmd: the operator wants the command interpreter.
+    void CmdRequested();
     // The operator asked to end the program (menu, window close, or a signal). The window
     // stays open until the application decides (ConfirmClose).
     void CloseRequested();
@@ -55,9 +67,12 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* pWatched, QEvent* event) override;
 
 private:
     void UpdateTitle();
+    void ShowAutoCmdInterpreter(bool bolConverse);
 
     TRvView* m_rveMsg = nullptr;
     TRvDocument* m_pMsgDoc = nullptr;
@@ -80,6 +95,13 @@ private:
     TMyLamp* m_bmpmRLSD = nullptr;
     TMyLamp* m_bmpmRING = nullptr;
     QAction* m_actPrgExit = nullptr;
+    QAction* m_actCmd = nullptr;
+    QAction* m_actShowAutoCmdInter = nullptr;
+    TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
+    QPoint m_ptCmdOffset{50, 50};
+    bool m_bolConverse = true;
+    // Minimised: whether the automatic interpreter is to be shown on restore.
+    bool m_bolShowCmdOnRestore = false;
     bool m_bolSimulated = false;
     bool m_bolCloseConfirmed = false;
 };
