@@ -1,5 +1,6 @@
 #include "app/TVeskaProgram.h"
 
+#include "link/TRvDocument.h"
 #include "support/CodePage.h"
 #include "support/CommaText.h"
 
@@ -45,7 +46,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     connect(&m_setup, &TSetupModel::ColorsChanged, this, &TVeskaProgram::ApplyColors);
     connect(&m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
             [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
-    connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnCloseRequested);
+    connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnWindowCloseRequested);
     connect(&m_frmMain, &TfrmMain::CmdRequested, this, &TVeskaProgram::OnCmdRequested);
     connect(&m_frmCmd, &TfrmCmdInterpreter::CommandEntered, this, [this](const QString& strLine) {
         m_commands.TxCmdToKtr(CodePage::UnicodeToCp1252(strLine));
@@ -64,6 +65,7 @@ bool TVeskaProgram::Start() {
         std::fprintf(stderr, "veska: %s\n", qPrintable(strError));
         return false;
     }
+    const bool bolFoldersOk = m_paths.EnsureDataFolders(&strError);
     m_setup.SetDefaultMapFolder(m_paths.Folder(QStringLiteral("APRS-Karten")));
     m_setup.LoadSettings();
     m_setup.LoadColors();
@@ -96,6 +98,13 @@ bool TVeskaProgram::Start() {
     }
     m_sequences.SetPortSettings(strDevice, intBaudIndex);
 
+    // The message pane of the last run comes back when window contents are kept.
+    if (m_setup.Bool({kKeySetup, "SaveWin"})) {
+        m_frmMain.MsgDocument().LoadFromFile(MsgFile());
+    }
+    if (!bolFoldersOk) {
+        m_frmMain.AddPrgMsg(strError);
+    }
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
     m_frmMain.show();
     m_frmMain.actShowAutoCmdInter()->setChecked(m_setup.Bool({kKeyMenue, "ShowAutoCmdInter"}));
@@ -150,6 +159,21 @@ void TVeskaProgram::RequestClose() {
     OnCloseRequested();
 }
 
+QString TVeskaProgram::MsgFile() const {
+    return m_paths.Folder(QStringLiteral("Temp")) + QStringLiteral("Msg.dat");
+}
+
+void TVeskaProgram::OnWindowCloseRequested() {
+    if (m_bolClosing) {
+        return;
+    }
+    // "Hinweis beim Programmende": the operator confirms first.
+    if (m_setup.Bool({kKeySetup, "AskClose"}) && !m_frmMain.AskClose()) {
+        return;
+    }
+    OnCloseRequested();
+}
+
 void TVeskaProgram::OnCloseRequested() {
     if (m_bolClosing) {
         return;
@@ -172,6 +196,10 @@ void TVeskaProgram::OnShutdownFinished() {
     m_frmCmd.close();
     m_setup.SaveSettings(false);
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
+    if (m_setup.Bool({kKeySetup, "SaveWin"}) && !m_frmMain.MsgDocument().SaveToFile(MsgFile())) {
+        std::fprintf(stderr, "veska: the message pane could not be saved to %s\n",
+                     qPrintable(MsgFile()));
+    }
     m_clock.SetEnding(true);
     m_frmHexDump.close();
     m_frmMain.ConfirmClose();

@@ -51,6 +51,8 @@ Q_SIGNALS:
 private:
     void ApplyColors();
     void OnCloseRequested();
+    void OnWindowCloseRequested();
+    QString MsgFile() const;
     void OnShutdownFinished();
     void OnCmdRequested();
 

@@ -2,6 +2,9 @@
 
 #include "link/TRvStyleSheet.h"
 
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -116,4 +119,31 @@ void TRvDocument::AddRvText(const QString& strText, int intStyle, int intTrim, i
     } else if (m_docText.blockCount() > kHardLimit + kTrimSlack) {
         TrimTo(kHardLimit);
     }
+}
+
+bool TRvDocument::SaveToFile(const QString& strPath) const {
+    QSaveFile fileOut(strPath);
+    if (!fileOut.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    fileOut.write(m_docText.toHtml().toUtf8());
+    return fileOut.commit();
+}
+
+bool TRvDocument::LoadFromFile(const QString& strPath) {
+    m_docText.clear();
+    QFile fileIn(strPath);
+    if (fileIn.size() > kMaxFileSize || !fileIn.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytContent = fileIn.readAll();
+    // What this program wrote is UTF-8 HTML; anything else is not taken.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString strHtml = decoder(bytContent);
+    if (decoder.hasError() || !strHtml.contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
+        return false;
+    }
+    m_docText.setHtml(strHtml);
+    TrimTo(kKeepLines);
+    return true;
 }

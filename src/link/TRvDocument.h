@@ -32,6 +32,13 @@ public:
     void Clear();
     int LineCount() const;
 
+    // Window contents kept across runs: the text as rich text (HTML) in a file written whole.
+    bool SaveToFile(const QString& strPath) const;
+    // A missing, oversized or damaged file leaves the view empty (false); a loaded text keeps
+    // only its last lines, as a view at its end would.
+    bool LoadFromFile(const QString& strPath);
+    static constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;
+
 private:
     void RemoveEmptyLastLine();
     void TrimTo(int intLines);

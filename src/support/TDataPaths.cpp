@@ -33,6 +33,29 @@ bool TDataPaths::EnsureDataRoot(QString* strError) const {
     return false;
 }
 
+const QStringList& TDataPaths::DataFolderNames() {
+    static const QStringList lisNames{
+        QStringLiteral("Sound"),          QStringLiteral("Setup"),  QStringLiteral("Fix"),
+        QStringLiteral("Firmware"),       QStringLiteral("Backup"), QStringLiteral("Save"),
+        QStringLiteral("Temp"),           QStringLiteral("CBook"),  QStringLiteral("LBook"),
+        QStringLiteral("CBook/Pictures"), QStringLiteral("Speak"),  QStringLiteral("Channels")};
+    return lisNames;
+}
+
+bool TDataPaths::EnsureDataFolders(QString* strError) const {
+    QStringList lisFailed;
+    for (const QString& strName : DataFolderNames()) {
+        if (!QDir().mkpath(m_strDataRoot + QLatin1Char('/') + strName)) {
+            lisFailed << strName;
+        }
+    }
+    if (!lisFailed.isEmpty() && strError != nullptr) {
+        *strError = QStringLiteral("Cannot create the data folders %1 in \"%2\"")
+                        .arg(lisFailed.join(QStringLiteral(", ")), m_strDataRoot);
+    }
+    return lisFailed.isEmpty();
+}
+
 QString TDataPaths::Folder(const QString& strName) const {
     return m_strDataRoot + QLatin1Char('/') + strName + QLatin1Char('/');
 }

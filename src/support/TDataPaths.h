@@ -4,6 +4,7 @@
 // program. A shipped file can be overridden by a file of the same name in the data root.
 
 #include <QString>
+#include <QStringList>
 
 class TDataPaths {
 public:
@@ -16,6 +17,11 @@ public:
 
     // Creates the data root with any missing parents; false and a reason when that fails.
     bool EnsureDataRoot(QString* strError = nullptr) const;
+    // Creates the data folders below the root ("Sound", "Setup", "Fix", "Firmware", "Backup",
+    // "Save", "Temp", "CBook", "LBook", "CBook/Pictures", "Speak", "Channels"); false and the
+    // folders that could not be made when any fails.
+    bool EnsureDataFolders(QString* strError = nullptr) const;
+    static const QStringList& DataFolderNames();
     // A data folder below the root ("Setup", "CBook/Pictures"), with a trailing "/".
     QString Folder(const QString& strName) const;
     // A read-only program file (a relative path such as "Speak/english.spk"), looked up first

@@ -72,6 +72,29 @@ private Q_SLOTS:
         QVERIFY(ini.readAll().contains("SetVer=4.0"));
     }
 
+    void dataFoldersAndMessagePaneSurviveARestart() {
+        const QString strRoot = m_tmp.path() + "/restart";
+        for (int intRun = 1; intRun <= 2; ++intRun) {
+            QProcess proc;
+            proc.setProcessEnvironment(env());
+            proc.start(program(), {"--data", strRoot});
+            QVERIFY(proc.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strRoot + "/Channels").isDir(), 30000);
+            QTest::qWait(300);
+            QCOMPARE(::kill(static_cast<pid_t>(proc.processId()), SIGTERM), 0);
+            QVERIFY(proc.waitForFinished(30000));
+            QCOMPARE(proc.exitCode(), 0);
+        }
+        for (const char* pchrFolder : {"Sound", "Setup", "Fix", "Firmware", "Backup", "Save",
+                                       "Temp", "CBook", "LBook", "CBook/Pictures", "Speak"}) {
+            QVERIFY2(QFileInfo(strRoot + "/" + pchrFolder).isDir(), pchrFolder);
+        }
+        QFile msg(strRoot + "/Temp/Msg.dat");
+        QVERIFY(msg.open(QIODevice::ReadOnly));
+        // The second run restored the first run's pane and wrote both.
+        QCOMPARE(msg.readAll().count("wird beendet."), 2);
+    }
+
     void unusableDataRootIsReported() {
         QFile blocker(m_tmp.path() + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));

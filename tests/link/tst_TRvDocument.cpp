@@ -1,6 +1,7 @@
 #include "link/TRvDocument.h"
 #include "link/TRvStyleSheet.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -140,6 +141,44 @@ private Q_SLOTS:
         QVERIFY(view.LineCount() <= TRvDocument::kKeepLines + TRvDocument::kTrimSlack);
         QCOMPARE(selection.selectedText(), QString("line 310"));
         QCOMPARE(fake.intScrolls, intScrolls); // a selection keeps the view where it is
+    }
+
+    void contentsSurviveAFileAndDamagedFilesLeaveItEmpty() {
+        QTemporaryDir tmp;
+        TRvStyleSheet styles;
+        QTextDocument docOut;
+        TRvDocument viewOut(docOut, styles);
+        for (int n = 0; n < 400; ++n) {
+            viewOut.AddRvText(QString("\r\nline %1 äö").arg(n), 2, 0, 0);
+        }
+        const QString strPath = tmp.path() + "/Msg.dat";
+        QVERIFY(viewOut.SaveToFile(strPath));
+
+        QTextDocument docIn;
+        TRvDocument viewIn(docIn, styles);
+        QVERIFY(viewIn.LoadFromFile(strPath));
+        // The newest lines come back, no more than a view at its end keeps.
+        QVERIFY(docOut.toPlainText().endsWith(docIn.toPlainText()));
+        QVERIFY(docIn.toPlainText().contains("line 399 äö"));
+        QCOMPARE(viewIn.LineCount(), TRvDocument::kKeepLines);
+        QTextCursor cursor(&docIn);
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::Right);
+        QCOMPARE(cursor.charFormat().foreground().color(), styles.Format(2).foreground().color());
+
+        const QList<QByteArray> lisDamaged{QByteArray("\xff\xfe\x00garbage", 10),
+                                           QByteArray("plain text, no markup"), QByteArray()};
+        for (const QByteArray& bytDamaged : lisDamaged) {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytDamaged);
+            file.close();
+            viewIn.AddRvText("old", 2);
+            QVERIFY(!viewIn.LoadFromFile(strPath));
+            QVERIFY(docIn.isEmpty());
+        }
+        QVERIFY(!viewIn.LoadFromFile(tmp.path() + "/missing.dat"));
     }
 };
 

@@ -37,6 +37,23 @@ private Q_SLOTS:
         QVERIFY(strError.contains("file/x"));
     }
 
+    void dataFoldersAreCreated() {
+        QTemporaryDir tmp;
+        const TDataPaths paths(tmp.path() + "/root", {});
+        QVERIFY(paths.EnsureDataRoot());
+        QVERIFY(paths.EnsureDataFolders());
+        for (const QString& strName : TDataPaths::DataFolderNames()) {
+            QVERIFY2(QFileInfo(tmp.path() + "/root/" + strName).isDir(), qPrintable(strName));
+        }
+        QCOMPARE(TDataPaths::DataFolderNames().size(), 12);
+        // A file where a folder belongs is reported.
+        QDir(tmp.path() + "/root/Temp").removeRecursively();
+        touch(tmp.path() + "/root/Temp");
+        QString strError;
+        QVERIFY(!paths.EnsureDataFolders(&strError));
+        QVERIFY(strError.contains("Temp"));
+    }
+
     void programFilesPreferTheDataRootAndIgnoreCase() {
         QTemporaryDir tmp;
         const QString strBin = tmp.path() + "/prefix/bin";

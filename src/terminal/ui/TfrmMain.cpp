@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -309,6 +311,17 @@ bool TfrmMain::eventFilter(QObject* pWatched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(pWatched, event);
+}
+
+bool TfrmMain::AskClose() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"),
+                    QStringLiteral("Programm wirklich beenden ?"), QMessageBox::NoButton, this);
+    QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* btnNo = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(btnNo);
+    box.setEscapeButton(btnNo);
+    box.exec();
+    return box.clickedButton() == btnYes;
 }
 
 void TfrmMain::ConfirmClose() {

@@ -43,6 +43,8 @@ public:
     void CloseStatusMsg();
     // The controller behind the port is the simulator: title and status line say so.
     void SetSimulated(bool bolSimulated, const QString& strDevice);
+    // The question before the program ends ("Programm wirklich beenden ?"); true for "Ja".
+    bool AskClose();
     // The data root and the settings file, shown as the status line's hint.
     void SetLocations(const QString& strDataRoot, const QString& strSettingsFile);
 
