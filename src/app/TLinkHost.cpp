@@ -7,6 +7,7 @@
 #include "link/TKtrState.h"
 #include "link/ui/TfrmHexDump.h"
 #include "support/CodePage.h"
+#include "terminal/TMainActions.h"
 #include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmMain.h"
 
@@ -47,6 +48,51 @@ void TLinkHost::Beep() {
 
 void TLinkHost::SetPrgLayout(int intLayout) {
     m_state.bolVelmarLayout = intLayout == 1;
+    if (m_pActions != nullptr) {
+        m_pActions->SetPrgLayout(static_cast<std::uint8_t>(intLayout));
+    }
+}
+
+void TLinkHost::StopScan() {
+    if (m_pActions != nullptr) {
+        m_pActions->StopScan();
+    }
+}
+
+bool TLinkHost::IsHfWindowActive() const {
+    return m_pActions == nullptr || m_pActions->ActiveWindow() == 1;
+}
+
+void TLinkHost::ExecuteRemoteAction() {
+    if (m_pActions != nullptr) {
+        m_pActions->MainActionExecute(TMainActionId::actRemote);
+    }
+}
+
+void TLinkHost::StartScanReminder() {
+    if (m_pActions != nullptr) {
+        m_pActions->StartScanReminder();
+    }
+}
+
+int TLinkHost::ActiveChannel() const {
+    return m_pActions != nullptr ? m_pActions->GetActiveChannel() : 0;
+}
+
+QString TLinkHost::LastQrg() const {
+    return m_pActions != nullptr ? m_pActions->LastQrg() : QStringLiteral(" NO TRX CTRL ");
+}
+
+void TLinkHost::ShowSwitch(TKtrSwitch enuSwitch, bool bolOn) {
+    if (m_pActions != nullptr) {
+        m_pActions->SetChecked(TMainActions::ActionForSwitch(enuSwitch), bolOn);
+    }
+}
+
+void TLinkHost::SetMnuBtnEnabled() {
+    if (m_pActions != nullptr) {
+        m_pActions->SetMnuBtnEnabled();
+    }
 }
 
 void TLinkHost::ShowHexDump() {
@@ -59,11 +105,17 @@ QByteArray TLinkHost::OwnCall() const {
 }
 
 void TLinkHost::SetLastQrg(const QString& strQrg) {
-    m_strLastQrg = strQrg;
+    if (m_pActions != nullptr) {
+        m_pActions->SetLastQrg(strQrg);
+    }
     m_frmMain.ShowQrg(strQrg + QStringLiteral(" kHz"));
 }
 
 void TLinkHost::UpdateKtrHint() {
+    if (m_pActions != nullptr) {
+        m_pActions->UpdateKtrHint();
+        return;
+    }
     if (m_state.bytModel == 0) {
         return;
     }
@@ -128,7 +180,11 @@ void TLinkHost::ShowModelLabel(const QString& strModel) {
 }
 
 void TLinkHost::SetMyCall(const QByteArray& bytCall) {
-    m_frmMain.ShowMyCall(CodePage::Cp1252ToUnicode(bytCall));
+    if (m_pActions != nullptr) {
+        m_pActions->SetMyCall(bytCall);
+    } else {
+        m_frmMain.ShowMyCall(CodePage::Cp1252ToUnicode(bytCall));
+    }
 }
 
 void TLinkHost::ShowLogLamp(bool bolOn, bool bolBlink) {

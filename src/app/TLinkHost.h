@@ -20,6 +20,7 @@ class TfrmHexDump;
 class TfrmMain;
 class THexDumpRecorder;
 class TKtrInterpreter;
+class TMainActions;
 class TSetupModel;
 struct TKtrState;
 
@@ -30,8 +31,11 @@ public:
 
     void SetInterpreter(TKtrInterpreter* pInterpreter) { m_pInterpreter = pInterpreter; }
     void SetCmdInterpreter(TfrmCmdInterpreter* pCmd) { m_pCmdInterpreter = pCmd; }
+    void SetMainActions(TMainActions* pActions) { m_pActions = pActions; }
     // An information box ("Information"), not modal.
     void ShowInfo(const QString& strText);
+    // Empties the QSO row (call, reports, name, QTH, locator).
+    void ClearQso() { m_arrQso.fill(QString()); }
     // A question box that is open is answered "Nein" (the program is ending).
     void CancelQuestions();
 
@@ -41,14 +45,14 @@ public:
     void Beep() override;
     void ShowTxAllIdButton() override {}
     void ShowTransDebug() override {}
-    void StopScan() override {}
+    void StopScan() override;
     void SetPrgLayout(int intLayout) override;
     void ShowHexDump() override;
     void ShowMenuToolbar() override {}
     void LockMenuToolbar(bool) override {}
     bool IsPrWindowActive() const override { return false; }
     void SetPrActiveChannel(int) override {}
-    bool IsHfWindowActive() const override { return true; }
+    bool IsHfWindowActive() const override;
     void ActivateHfWindow() override {}
     QByteArray OwnCall() const override;
     QByteArray OwnSelcall() const override { return {}; }
@@ -56,22 +60,22 @@ public:
     QString GetAntForQrg(const QString&) override { return {}; }
     void UpdateKtrHint() override;
     void ResetScanState() override;
-    void ExecuteRemoteAction() override {}
+    void ExecuteRemoteAction() override;
     void HfQrgSelectorChanged() override {}
     void HfModeSelectorChanged() override {}
-    void StartScanReminder() override {}
+    void StartScanReminder() override;
     void ShowError(const QString& strText) override;
     bool AskYesNo(const QString& strText) override;
 
     // --- IKtrEvents
-    int ActiveChannel() const override { return 0; }
+    int ActiveChannel() const override;
     bool CaptureRecording(int) const override { return false; }
     QString HfQsoField(int intLogField) const override;
-    QString LastQrg() const override { return m_strLastQrg; }
+    QString LastQrg() const override;
     void AddSound(int) override {}
     void ConnectAnnouncement(const QByteArray&, int) override {}
     void ShowModelLabel(const QString& strModel) override;
-    void ShowSwitch(TKtrSwitch, bool) override {}
+    void ShowSwitch(TKtrSwitch enuSwitch, bool bolOn) override;
     void ShowScanDisplay(bool) override {}
     void ShowVelmarStatus(const QString&) override {}
     void SetMyCall(const QByteArray& bytCall) override;
@@ -107,7 +111,7 @@ public:
     void Capture0(QByteArrayView) override {}
     void SetPrDaten(const QByteArray&) override {}
     void AddBackupInfo(QByteArrayView) override {}
-    void SetMnuBtnEnabled() override {}
+    void SetMnuBtnEnabled() override;
 
 private:
     TfrmMain& m_frmMain;
@@ -118,7 +122,7 @@ private:
     QString m_strLogFile;
     TKtrInterpreter* m_pInterpreter = nullptr;
     TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
-    QString m_strLastQrg = QStringLiteral(" NO TRX CTRL ");
+    TMainActions* m_pActions = nullptr;
     // The QSO row of the HF terminal by log field (0 call, 6/7 RST, 12 name, 13 QTH,
     // 14 locator).
     std::array<QString, 17> m_arrQso;

@@ -4,9 +4,12 @@
 #include "support/CodePage.h"
 #include "support/CommaText.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
@@ -18,7 +21,13 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
       m_commands(m_state, m_rs232, m_clock, m_setup, m_host),
       m_interpreter(m_state, m_host, m_commands, m_clock, m_setup),
       m_dispatcher(m_state, m_interpreter, m_host),
-      m_sequences(m_state, m_rs232, m_commands, m_clock, m_setup, m_host, m_host) {
+      m_sequences(m_state, m_rs232, m_commands, m_clock, m_setup, m_host, m_host),
+      m_mainHost(m_frmMain, m_frmCmd, m_frmEdit, m_host, m_interpreter, m_setup, m_state),
+      m_expander(m_state, m_clock, m_mainHost), m_mainLink(m_commands, m_interpreter, m_sequences),
+      m_actions(m_state, m_mainLink, m_mainHost, m_expander, m_setup, m_clock) {
+    m_host.SetMainActions(&m_actions);
+    m_actions.SetSaveFolder(m_paths.Folder(QStringLiteral("Save")));
+    m_actions.SetProgramFolder(m_paths.ShippedDir());
     m_host.SetInterpreter(&m_interpreter);
     m_host.SetCmdInterpreter(&m_frmCmd);
     m_frmMain.SetCmdInterpreter(&m_frmCmd);
@@ -47,7 +56,28 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     connect(&m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
             [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
     connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnWindowCloseRequested);
-    connect(&m_frmMain, &TfrmMain::CmdRequested, this, &TVeskaProgram::OnCmdRequested);
+    connect(&m_frmMain, &TfrmMain::ActionTriggered, this, &TVeskaProgram::OnActionTriggered);
+    connect(&m_frmMain, &TfrmMain::MenuItemClicked, this,
+            [this](int intItem, const QString& strSelection) {
+                m_actions.SetLastSelect(strSelection);
+                m_actions.MenuClick(static_cast<TMainMenuItem>(intItem));
+                m_interpreter.ShowKtrStatus();
+            });
+    connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, this,
+            [this](const TKtrStatusInfo& recStatus) {
+                m_actions.SetMnuBtnEnabled();
+                if (!recStatus.bolNoKtr) {
+                    m_actions.SetInputMaskToPrompt(recStatus.bytPrompt);
+                }
+            });
+    // The text editor is the active terminal window while it has the focus.
+    connect(&m_frmEdit, &TfrmEdit::TerminalWindowActivated, this,
+            [this](std::uint8_t bytWindow) { m_actions.SetActiveWindow(bytWindow); });
+    connect(qApp, &QApplication::focusWindowChanged, this, [this](QWindow* pWindow) {
+        if (pWindow != nullptr && pWindow == m_frmMain.windowHandle()) {
+            m_actions.SetActiveWindow(1);
+        }
+    });
     connect(&m_frmCmd, &TfrmCmdInterpreter::CommandEntered, this, [this](const QString& strLine) {
         m_commands.TxCmdToKtr(CodePage::UnicodeToCp1252(strLine));
     });
@@ -71,6 +101,7 @@ bool TVeskaProgram::Start() {
     m_setup.LoadColors();
     m_styles.SetFontSize(m_setup.Int({kKeySetup, "FontSize"}));
     m_state.bolVelmarLayout = m_setup.Int({kKeyButton, "PrgLay"}) == 1;
+    m_frmEdit.SetWordWrap(m_setup.Int({kKeySetup, "WordWrap"}));
     m_frmCmd.SetHistory(FromCommaText(m_setup.Text({kKeyHistory, "HistoryCommand"})));
     m_frmMain.SetCmdOffset(QPoint(m_setup.Int({kKeyPosition, "frmCmdLeftToMain"}),
                                   m_setup.Int({kKeyPosition, "frmCmdTopToMain"})));
@@ -107,7 +138,16 @@ bool TVeskaProgram::Start() {
     }
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
     m_frmMain.show();
-    m_frmMain.actShowAutoCmdInter()->setChecked(m_setup.Bool({kKeyMenue, "ShowAutoCmdInter"}));
+    // The stored states of the message pane and the automatic interpreter.
+    const bool bolShowKtrMsg = m_setup.Bool({kKeyMenue, "ShowKtrMsg"});
+    m_actions.SetChecked(TMainActionId::actShowKtrMsg, bolShowKtrMsg);
+    m_frmMain.SetMsgPaneVisible(bolShowKtrMsg);
+    const bool bolAutoCmd = m_setup.Bool({kKeyMenue, "ShowAutoCmdInter"});
+    m_actions.SetChecked(TMainActionId::actShowAutoCmdInter, bolAutoCmd);
+    m_frmCmd.SetAutomatic(bolAutoCmd);
+    m_actions.SetPrgLayout(static_cast<std::uint8_t>(m_setup.Int({kKeyButton, "PrgLay"})));
+    m_actions.SetMnuBtnEnabled();
+    m_actions.StartMainTimer();
     // The hex-dump window was open at the last end: recording goes on.
     if (m_setup.Bool({kKeyPosition, "frmHexDump"})) {
         m_recorder.SetRecording(true);
@@ -140,18 +180,14 @@ void TVeskaProgram::ApplyColors() {
     }
 }
 
-void TVeskaProgram::OnCmdRequested() {
-    if (m_state.bolBoxAccess) {
-        m_host.ShowInfo(QStringLiteral("KTR is in BOX Accsess..."));
-        return;
+void TVeskaProgram::OnActionTriggered(TMainActionId idAction) {
+    m_actions.MainActionExecute(idAction);
+    // A checkable action follows the logic (the controller's answer), not the click.
+    QAction* act = m_frmMain.Action(idAction);
+    if (act->isCheckable()) {
+        const QSignalBlocker blocker(act);
+        act->setChecked(m_actions.IsChecked(idAction));
     }
-    if (!m_frmCmd.isVisible()) {
-        m_frmCmd.SetOpenedByHand(true);
-        m_commands.TxDataToKtr(QByteArray(1, '\x1b'));
-    }
-    m_frmCmd.show();
-    m_frmCmd.raise();
-    m_frmCmd.activateWindow();
 }
 
 void TVeskaProgram::RequestClose() {
@@ -187,13 +223,17 @@ void TVeskaProgram::OnCloseRequested() {
 
 void TVeskaProgram::OnShutdownFinished() {
     m_setup.SetBool({kKeyPosition, "frmHexDump"}, m_frmHexDump.isVisible());
-    m_setup.SetBool({kKeyMenue, "ShowAutoCmdInter"}, m_frmMain.actShowAutoCmdInter()->isChecked());
+    m_setup.SetBool({kKeyMenue, "ShowAutoCmdInter"},
+                    m_actions.IsChecked(TMainActionId::actShowAutoCmdInter));
+    m_setup.SetBool({kKeyMenue, "ShowKtrMsg"}, m_actions.IsChecked(TMainActionId::actShowKtrMsg));
     m_setup.SetText({kKeyHistory, "HistoryCommand"}, ToCommaText(m_frmCmd.History()));
     m_setup.SetInt({kKeyPosition, "frmCmdLeftToMain"}, m_frmMain.CmdOffset().x());
     m_setup.SetInt({kKeyPosition, "frmCmdTopToMain"}, m_frmMain.CmdOffset().y());
     m_setup.SetInt({kKeyPosition, "frmCmdLeft"}, m_frmMain.x() + m_frmMain.CmdOffset().x());
     m_setup.SetInt({kKeyPosition, "frmCmdTop"}, m_frmMain.y() + m_frmMain.CmdOffset().y());
     m_frmCmd.close();
+    m_actions.SetExitPrg(true);
+    m_actions.StopMainTimer();
     m_setup.SaveSettings(false);
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
     if (m_setup.Bool({kKeySetup, "SaveWin"}) && !m_frmMain.MsgDocument().SaveToFile(MsgFile())) {

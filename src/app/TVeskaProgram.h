@@ -4,6 +4,7 @@
 // sequence at a close request or a termination signal before the program ends.
 
 #include "app/TLinkHost.h"
+#include "app/TMainHost.h"
 #include "app/TSimulatorProcess.h"
 #include "config/TProtectedStore.h"
 #include "config/TSettingsStore.h"
@@ -19,7 +20,11 @@
 #include "link/ui/TfrmHexDump.h"
 #include "support/TAfuClock.h"
 #include "support/TDataPaths.h"
+#include "terminal/TMacroExpander.h"
+#include "terminal/TMainActions.h"
+#include "terminal/TMainLinkAdapter.h"
 #include "terminal/ui/TfrmCmdInterpreter.h"
+#include "terminal/ui/TfrmEdit.h"
 #include "terminal/ui/TfrmMain.h"
 
 #include <QObject>
@@ -54,7 +59,7 @@ private:
     void OnWindowCloseRequested();
     QString MsgFile() const;
     void OnShutdownFinished();
-    void OnCmdRequested();
+    void OnActionTriggered(TMainActionId idAction);
 
     TProgramOptions m_options;
     TDataPaths m_paths;
@@ -67,6 +72,7 @@ private:
     THexDumpRecorder m_recorder;
     TfrmHexDump m_frmHexDump;
     TfrmCmdInterpreter m_frmCmd;
+    TfrmEdit m_frmEdit;
     TKtrState m_state;
     TRs232 m_rs232;
     TLinkHost m_host;
@@ -74,6 +80,10 @@ private:
     TKtrInterpreter m_interpreter;
     TRxDispatcher m_dispatcher;
     TKtrSequences m_sequences;
+    TMainHost m_mainHost;
+    TMacroExpander m_expander;
+    TMainLinkAdapter m_mainLink;
+    TMainActions m_actions;
     TSimulatorProcess m_simulator;
     bool m_bolClosing = false;
 };

@@ -14,10 +14,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,36 +51,7 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     setObjectName(QStringLiteral("frmMain"));
     resize(1100, 640);
 
-    m_actPrgExit = new QAction(QStringLiteral("Programm beenden..."), this);
-    m_actPrgExit->setObjectName(QStringLiteral("actPrgExit"));
-    m_actPrgExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(m_actPrgExit, &QAction::triggered, this, &QWidget::close);
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&Datei"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFile->addAction(m_actPrgExit);
-
-    m_actCmd = new QAction(QStringLiteral("Kommando Interpreter"), this);
-    m_actCmd->setObjectName(QStringLiteral("actCmd"));
-    m_actCmd->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(m_actCmd, &QAction::triggered, this, &TfrmMain::CmdRequested);
-    m_actShowAutoCmdInter = new QAction(QStringLiteral("Auto Kommando Interpreter"), this);
-    m_actShowAutoCmdInter->setObjectName(QStringLiteral("actShowAutoCmdInter"));
-    m_actShowAutoCmdInter->setCheckable(true);
-    connect(m_actShowAutoCmdInter, &QAction::toggled, this, [this](bool bolOn) {
-        if (m_pCmdInterpreter == nullptr) {
-            return;
-        }
-        m_pCmdInterpreter->SetAutomatic(bolOn);
-        if (bolOn && !m_bolConverse) {
-            m_pCmdInterpreter->show();
-        } else if (!bolOn) {
-            m_pCmdInterpreter->close();
-        }
-    });
-    QMenu* mnuKtr = menuBar()->addMenu(QStringLiteral("&KTR"));
-    mnuKtr->setObjectName(QStringLiteral("mnuKtr"));
-    mnuKtr->addAction(m_actCmd);
-    mnuKtr->addAction(m_actShowAutoCmdInter);
+    CreateActions();
 
     // The message pane: program and controller messages.
     m_rveMsg = new TRvView(this);
@@ -85,6 +59,8 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     m_rveMsg->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(210, 224, 255); }"));
     m_pMsgDoc = new TRvDocument(*m_rveMsg->document(), styles);
     m_pMsgDoc->SetView(m_rveMsg);
+    // Selecting text with the left mouse button opens the pane's pop-up menu.
+    m_rveMsg->viewport()->installEventFilter(this);
     // The status message of a running controller sequence, above the message pane.
     m_lblStatusMsg = new QLabel(this);
     m_lblStatusMsg->setObjectName(QStringLiteral("lblStatusMsg"));
@@ -149,6 +125,15 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
                        static_cast<QWidget*>(m_bfntQrg)}) {
         statusBar()->addWidget(w);
     }
+    m_mpnlScanRem = NewStatusLabel(QStringLiteral("mpnlScanRem"), QString(), this);
+    m_mpnlScanRem->hide();
+    statusBar()->addWidget(m_mpnlScanRem);
+    m_lblTimeLoc = NewStatusLabel(QStringLiteral("lblTimeLoc"), QStringLiteral("--:--"), this, 46);
+    m_lblTimeLoc->setToolTip(QStringLiteral("Lokalzeit"));
+    m_lblTimeUtc = NewStatusLabel(QStringLiteral("lblTimeUtc"), QStringLiteral("--:--"), this, 46);
+    m_lblTimeUtc->setToolTip(QStringLiteral("UTC"));
+    statusBar()->addPermanentWidget(m_lblTimeLoc);
+    statusBar()->addPermanentWidget(m_lblTimeUtc);
     auto* pnlLamps = new QWidget(this);
     pnlLamps->setObjectName(QStringLiteral("pnlLamps"));
     auto* layLamps = new QHBoxLayout(pnlLamps);
@@ -258,12 +243,12 @@ void TfrmMain::SetLocations(const QString& strDataRoot, const QString& strSettin
 
 void TfrmMain::SetCmdInterpreter(TfrmCmdInterpreter* pCmdInterpreter) {
     m_pCmdInterpreter = pCmdInterpreter;
-    m_pCmdInterpreter->SetAutomatic(m_actShowAutoCmdInter->isChecked());
+    m_pCmdInterpreter->SetAutomatic(actShowAutoCmdInter()->isChecked());
     m_pCmdInterpreter->installEventFilter(this);
 }
 
 void TfrmMain::ShowAutoCmdInterpreter(bool bolConverse) {
-    if (m_pCmdInterpreter == nullptr || !m_actShowAutoCmdInter->isChecked()) {
+    if (m_pCmdInterpreter == nullptr || !actShowAutoCmdInter()->isChecked()) {
         return;
     }
     if (isMinimized()) {
@@ -291,15 +276,20 @@ void TfrmMain::changeEvent(QEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* pWatched, QEvent* event) {
+    if (pWatched == m_rveMsg->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        m_rveMsg->textCursor().hasSelection()) {
+        ShowMsgPopup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    }
     if (m_pCmdInterpreter != nullptr && pWatched == m_pCmdInterpreter) {
         switch (event->type()) {
         case QEvent::Show:
             // It opens at its place relative to the main window; actCmd waits meanwhile.
             m_pCmdInterpreter->move(pos() + m_ptCmdOffset);
-            m_actCmd->setEnabled(false);
+            actCmd()->setEnabled(false);
             break;
         case QEvent::Hide:
-            m_actCmd->setEnabled(true);
+            actCmd()->setEnabled(true);
             break;
         case QEvent::Move:
             if (m_pCmdInterpreter->isVisible()) {
@@ -337,4 +327,199 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     // The application runs the shutdown and then confirms.
     event->ignore();
     Q_EMIT CloseRequested();
+}
+
+namespace {
+// Menus of the main window and the actions in each (0 ends a group with a separator).
+struct TMenuRec {
+    const char* strName;
+    const char* strCaption;
+    std::initializer_list<TMainActionId> lisActions;
+};
+using A = TMainActionId;
+} // namespace
+
+void TfrmMain::CreateActions() {
+    for (int n = 0; n < kMainActionCount; ++n) {
+        const auto idAction = static_cast<TMainActionId>(n);
+        const TMainActionInfo& recInfo = MainActionInfo(idAction);
+        auto* act = new QAction(QString::fromUtf8(recInfo.strCaption), this);
+        act->setObjectName(QString::fromLatin1(recInfo.strName));
+        if (recInfo.strKey[0] != 0) {
+            act->setShortcut(QKeySequence(QString::fromLatin1(recInfo.strKey)));
+        }
+        act->setCheckable(recInfo.bolCheckable);
+        act->setEnabled(!IsPendingAction(idAction));
+        connect(act, &QAction::triggered, this,
+                [this, idAction] { Q_EMIT ActionTriggered(idAction); });
+        addAction(act); // the keys work wherever the focus is in the window
+        m_arrActions[static_cast<size_t>(n)] = act;
+    }
+    static const TMenuRec kMenus[] = {
+        {"mnuFile", "&Datei", {A::actTxFile, A::actRxFile, A::actPrgExit}},
+        {"mnuMode",
+         "&Mode",
+         {A::actDovrix, A::actAmtor, A::actAmtorM, A::actRtty, A::actPsk31, A::actCw, A::actAudio}},
+        {"mnuKtr",
+         "&KTR",
+         {A::actCmd, A::actShowAutoCmdInter, A::actListen, A::actBox, A::actDovrixDuplex,
+          A::actDovrixL3, A::actScan, A::actRemote}},
+        {"mnuQso",
+         "&QSO",
+         {A::actConnect, A::actTx, A::actRx, A::actRxText, A::actBreak, A::actDisc, A::actDiscText,
+          A::actAbort, A::actTxId, A::actAutoCq}},
+        {"mnuPr",
+         "&Packet Radio",
+         {A::actPrM, A::actPrChn1, A::actPrChn2, A::actPrChn3, A::actPrChn4, A::actPrChn5,
+          A::actPrChn6, A::actPrChn7, A::actPrChn8, A::actPrChn9, A::actPrChn10, A::actPrDx,
+          A::actPrAprs}},
+        {"mnuFix",
+         "Fixtexte senden",
+         {A::actFix1, A::actFix2, A::actFix3, A::actFix4, A::actFix5, A::actFix6, A::actFix7,
+          A::actFix8, A::actFix9, A::actFix10, A::actFix11, A::actFix12, A::actFixNext,
+          A::actFixPrev}},
+        {"mnuExtras",
+         "&Extras",
+         {A::actTextEditor, A::actSetup, A::actCfgManager, A::actChnManager, A::actMbxManager,
+          A::actFlashUpdate, A::actTrashQso, A::actTrashAllWin, A::actTrashTxHf, A::actTrashRxHf,
+          A::actTrashTxPr, A::actTrashRxPr, A::actTrashKtrMsg}},
+        {"mnuWindow",
+         "&Fenster",
+         {A::actShowKtrMsg, A::actShowFix, A::actShowCBook, A::actShowCBookInfo, A::actShowLBook,
+          A::actShowNcdxf, A::actWinV, A::actWinH, A::actWinC, A::actWinD}},
+        {"mnuHelp", "&Hilfe", {A::actHelpFile, A::actShowInfo}},
+    };
+    for (const TMenuRec& recMenu : kMenus) {
+        QMenu* mnu = menuBar()->addMenu(QString::fromUtf8(recMenu.strCaption));
+        mnu->setObjectName(QString::fromLatin1(recMenu.strName));
+        for (const TMainActionId idAction : recMenu.lisActions) {
+            mnu->addAction(Action(idAction));
+        }
+        if (qstrcmp(recMenu.strName, "mnuKtr") == 0) {
+            // Level switches outside the action list.
+            mnu->addSeparator();
+            const std::pair<const char*, int> kItems[] = {
+                {"Fax", 0}, {"Transceiver", 1}, {"Remote Control", 2}, {"Systemtest", 3}};
+            for (const auto& [pchrCaption, intItem] : kItems) {
+                QAction* act = mnu->addAction(QString::fromLatin1(pchrCaption));
+                act->setObjectName(QStringLiteral("mnu") +
+                                   QString::fromLatin1(pchrCaption).remove(QLatin1Char(' ')));
+                connect(act, &QAction::triggered, this,
+                        [this, intItem] { Q_EMIT MenuItemClicked(intItem, QString()); });
+            }
+        }
+    }
+}
+
+bool TfrmMain::IsPendingAction(TMainActionId idAction) {
+    // Their windows, dialogs or the HF input editor arrive with later features.
+    switch (idAction) {
+    case A::actTxFile:
+    case A::actRxFile:
+    case A::actAudio:
+    case A::actPrM:
+    case A::actPrChn1:
+    case A::actPrChn2:
+    case A::actPrChn3:
+    case A::actPrChn4:
+    case A::actPrChn5:
+    case A::actPrChn6:
+    case A::actPrChn7:
+    case A::actPrChn8:
+    case A::actPrChn9:
+    case A::actPrChn10:
+    case A::actPrDx:
+    case A::actPrAprs:
+    case A::actAutoCq:
+    case A::actConnect:
+    case A::actRx:
+    case A::actRxText:
+    case A::actBreak:
+    case A::actDisc:
+    case A::actDiscText:
+    case A::actRemote:
+    case A::actFix1:
+    case A::actFix2:
+    case A::actFix3:
+    case A::actFix4:
+    case A::actFix5:
+    case A::actFix6:
+    case A::actFix7:
+    case A::actFix8:
+    case A::actFix9:
+    case A::actFix10:
+    case A::actFix11:
+    case A::actFix12:
+    case A::actFixNext:
+    case A::actFixPrev:
+    case A::actShowFix:
+    case A::actShowCBook:
+    case A::actShowCBookInfo:
+    case A::actShowLBook:
+    case A::actShowNcdxf:
+    case A::actCfgManager:
+    case A::actChnManager:
+    case A::actMbxManager:
+    case A::actFlashUpdate:
+    case A::actSetup:
+    case A::actShowInfo:
+    case A::actTrashQso:
+    case A::actTrashTxHf:
+    case A::actTrashRxHf:
+    case A::actTrashTxPr:
+    case A::actTrashRxPr:
+    case A::actWinV:
+    case A::actWinH:
+    case A::actWinC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::SetActionEnabled(TMainActionId idAction, bool bolEnabled) {
+    Action(idAction)->setEnabled(bolEnabled && !IsPendingAction(idAction));
+}
+
+void TfrmMain::ShowTimes(const QString& strLocal, const QString& strUtc) {
+    m_lblTimeLoc->setText(strLocal);
+    m_lblTimeUtc->setText(strUtc);
+}
+
+void TfrmMain::ShowScanReminder(const QString& strText) {
+    m_mpnlScanRem->setText(strText);
+    m_mpnlScanRem->setStyleSheet(strText.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("QLabel { color: red; background: "
+                                                      "rgb(255, 200, 200); font-weight: bold; }"));
+}
+
+void TfrmMain::SetMsgPaneVisible(bool bolVisible) {
+    m_rveMsg->setVisible(bolVisible);
+}
+
+void TfrmMain::ApplyLayoutMenus(bool bolNormal) {
+    for (const char* pchrMenu : {"mnuMode", "mnuExtras", "mnuPr", "mnuFix"}) {
+        if (auto* mnu = menuBar()->findChild<QMenu*>(QString::fromLatin1(pchrMenu))) {
+            mnu->menuAction()->setVisible(bolNormal);
+        }
+    }
+}
+
+void TfrmMain::ShowMsgPopup(const QPoint& ptGlobal) {
+    const QString strSelection = m_rveMsg->textCursor().selectedText().trimmed();
+    QTextCursor cursor = m_rveMsg->textCursor();
+    cursor.clearSelection();
+    m_rveMsg->setTextCursor(cursor);
+    QMenu mnuPopup(this);
+    mnuPopup.setObjectName(QStringLiteral("pmnMsg"));
+    const std::pair<const char*, int> kItems[] = {
+        {"Inhalt anzeigen", 4}, {"Listen", 5}, {"Lesen", 6}, {"Kopieren", 7}, {"Editieren", 8}};
+    for (const auto& [pchrCaption, intItem] : kItems) {
+        QAction* act = mnuPopup.addAction(QString::fromLatin1(pchrCaption));
+        connect(act, &QAction::triggered, this, [this, intItem = intItem, strSelection] {
+            Q_EMIT MenuItemClicked(intItem, strSelection);
+        });
+    }
+    mnuPopup.exec(ptGlobal);
 }

@@ -3,9 +3,12 @@
 // status line that the controller state drives (model, link state, mode, prompt, lamps, own
 // call, frequency). It grows with the actions and layouts of the operator terminal.
 
+#include "terminal/TMainActionId.h"
 #include <QByteArrayView>
+
 #include <QMainWindow>
 #include <QPoint>
+#include <array>
 
 class QAction;
 class QLabel;
@@ -50,15 +53,32 @@ public:
 
     // The command interpreter window; the automatic interpreter follows the converse flag.
     void SetCmdInterpreter(TfrmCmdInterpreter* pCmdInterpreter);
-    QAction* actCmd() const { return m_actCmd; }
-    QAction* actShowAutoCmdInter() const { return m_actShowAutoCmdInter; }
+    QAction* actCmd() const { return Action(TMainActionId::actCmd); }
+    QAction* actShowAutoCmdInter() const { return Action(TMainActionId::actShowAutoCmdInter); }
+    // Every action of the main window, made from the action table.
+    QAction* Action(TMainActionId idAction) const {
+        return m_arrActions[static_cast<size_t>(idAction)];
+    }
+    // Actions whose windows come with later features stay disabled whatever the state.
+    static bool IsPendingAction(TMainActionId idAction);
+    // Enabled state from the action logic; pending actions stay off.
+    void SetActionEnabled(TMainActionId idAction, bool bolEnabled);
+    // The clocks of the status line.
+    void ShowTimes(const QString& strLocal, const QString& strUtc);
+    // The scan reminder text (empty: normal look).
+    void ShowScanReminder(const QString& strText);
+    void SetMsgPaneVisible(bool bolVisible);
+    // The menus of the normal layout ("Mode", "Extras", ...) are shown or hidden.
+    void ApplyLayoutMenus(bool bolNormal);
     // Where the interpreter opens, relative to the main window.
     QPoint CmdOffset() const { return m_ptCmdOffset; }
     void SetCmdOffset(const QPoint& ptOffset) { m_ptCmdOffset = ptOffset; }
 
 Q_SIGNALS:
-    // actCmd: the operator wants the command interpreter.
-    void CmdRequested();
+    // An action was triggered by the operator (menu or key).
+    void ActionTriggered(TMainActionId idAction);
+    // A menu item outside the action list ("Fax", "Transceiver", ..., the message pop-up).
+    void MenuItemClicked(int intItem, const QString& strSelection);
     // The operator asked to end the program (menu, window close, or a signal). The window
     // stays open until the application decides (ConfirmClose).
     void CloseRequested();
@@ -75,6 +95,8 @@ protected:
 private:
     void UpdateTitle();
     void ShowAutoCmdInterpreter(bool bolConverse);
+    void CreateActions();
+    void ShowMsgPopup(const QPoint& ptGlobal);
 
     TRvView* m_rveMsg = nullptr;
     TRvDocument* m_pMsgDoc = nullptr;
@@ -96,9 +118,10 @@ private:
     TMyLamp* m_bmpmDSR = nullptr;
     TMyLamp* m_bmpmRLSD = nullptr;
     TMyLamp* m_bmpmRING = nullptr;
-    QAction* m_actPrgExit = nullptr;
-    QAction* m_actCmd = nullptr;
-    QAction* m_actShowAutoCmdInter = nullptr;
+    std::array<QAction*, kMainActionCount> m_arrActions{};
+    QLabel* m_lblTimeLoc = nullptr;
+    QLabel* m_lblTimeUtc = nullptr;
+    QLabel* m_mpnlScanRem = nullptr;
     TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
     QPoint m_ptCmdOffset{50, 50};
     bool m_bolConverse = true;
