@@ -175,6 +175,10 @@ QString TLinkHost::HfQsoField(int intLogField) const {
                : QString();
 }
 
+void TLinkHost::ShowVelmarStatus(const QString& strText) {
+    m_frmMain.ShowVelmarStatus(strText);
+}
+
 void TLinkHost::ShowModelLabel(const QString& strModel) {
     m_frmMain.ShowModelLabel(strModel);
 }

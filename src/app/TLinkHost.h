@@ -77,7 +77,7 @@ public:
     void ShowModelLabel(const QString& strModel) override;
     void ShowSwitch(TKtrSwitch enuSwitch, bool bolOn) override;
     void ShowScanDisplay(bool) override {}
-    void ShowVelmarStatus(const QString&) override {}
+    void ShowVelmarStatus(const QString& strText) override;
     void SetMyCall(const QByteArray& bytCall) override;
     void ShowErrorBox(const QString& strText) override { ShowError(strText); }
     void ShowPromptText(const QByteArray& bytPrompt) override;

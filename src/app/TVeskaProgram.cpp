@@ -57,6 +57,8 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
             [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
     connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnWindowCloseRequested);
     connect(&m_frmMain, &TfrmMain::ActionTriggered, this, &TVeskaProgram::OnActionTriggered);
+    connect(&m_frmMain, &TfrmMain::VelmarConnectClicked, this,
+            [this] { m_actions.mbtnConnectClick(false); });
     connect(&m_frmMain, &TfrmMain::MenuItemClicked, this,
             [this](int intItem, const QString& strSelection) {
                 m_actions.SetLastSelect(strSelection);

@@ -21,9 +21,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
+using A = TMainActionId;
+
 QLabel* NewStatusLabel(const QString& strName, const QString& strText, QWidget* parent,
                        int intMinWidth = 0) {
     auto* lbl = new QLabel(strText, parent);
@@ -52,6 +55,33 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     resize(1100, 640);
 
     CreateActions();
+
+    // The transfer toolbar of the normal layout, the menu panel of the Velmar layout.
+    m_tlbTransfer = addToolBar(QStringLiteral("Transfer"));
+    m_tlbTransfer->setObjectName(QStringLiteral("tlbTransfer"));
+    for (const TMainActionId idAction :
+         {A::actTx, A::actRx, A::actRxText, A::actBreak, A::actDisc, A::actDiscText, A::actAbort,
+          A::actTxId, A::actTxFile, A::actRxFile}) {
+        m_tlbTransfer->addAction(Action(idAction));
+    }
+    m_tlbVelmar = addToolBar(QStringLiteral("Velmar"));
+    m_tlbVelmar->setObjectName(QStringLiteral("pnlVelmarMenu"));
+    QAction* actVelmarConnect = m_tlbVelmar->addAction(QStringLiteral("Verbinden"));
+    actVelmarConnect->setObjectName(QStringLiteral("mbtnConnect"));
+    connect(actVelmarConnect, &QAction::triggered, this, &TfrmMain::VelmarConnectClicked);
+    for (const TMainActionId idAction :
+         {A::actTx, A::actDisc, A::actAbort, A::actScan, A::actRemote, A::actTxId, A::actCmd}) {
+        m_tlbVelmar->addAction(Action(idAction));
+    }
+    // The Velmar status panel and the second frequency panel sit on the Velmar panel.
+    m_tlbVelmar->addSeparator();
+    m_mpnlVelmarStatus =
+        NewStatusLabel(QStringLiteral("mpnlVelmarStatus"), QStringLiteral("STANDBY"), this, 200);
+    m_tlbVelmar->addWidget(m_mpnlVelmarStatus);
+    m_bfntQrg2 =
+        NewStatusLabel(QStringLiteral("bfntQrg2"), QStringLiteral(" NO TRX CTRL "), this, 130);
+    m_tlbVelmar->addWidget(m_bfntQrg2);
+    m_tlbVelmar->hide();
 
     // The message pane: program and controller messages.
     m_rveMsg = new TRvView(this);
@@ -86,6 +116,9 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     SetLabelColor(m_lblCapture, Qt::gray);
     m_bfntQrg =
         NewStatusLabel(QStringLiteral("bfntQrg"), QStringLiteral(" NO TRX CTRL "), this, 110);
+    m_bfntQrg2->setStyleSheet(QStringLiteral(
+        "QLabel { background: black; color: rgb(204, 218, 255); font-family: monospace; "
+        "font-weight: bold; }"));
     m_bfntQrg->setStyleSheet(
         QStringLiteral("QLabel { background: black; color: rgb(204, 218, 255); "
                        "font-family: monospace; font-weight: bold; }"));
@@ -208,6 +241,7 @@ void TfrmMain::ShowMyCall(const QString& strCall) {
 
 void TfrmMain::ShowQrg(const QString& strQrg) {
     m_bfntQrg->setText(strQrg);
+    m_bfntQrg2->setText(strQrg);
 }
 
 void TfrmMain::ShowLogLamp(bool bolOn, bool bolBlink) {
@@ -330,13 +364,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 namespace {
-// Menus of the main window and the actions in each (0 ends a group with a separator).
+// Menus of the main window and the actions in each.
 struct TMenuRec {
     const char* strName;
     const char* strCaption;
     std::initializer_list<TMainActionId> lisActions;
 };
-using A = TMainActionId;
 } // namespace
 
 void TfrmMain::CreateActions() {
@@ -504,6 +537,12 @@ void TfrmMain::ApplyLayoutMenus(bool bolNormal) {
             mnu->menuAction()->setVisible(bolNormal);
         }
     }
+    m_tlbTransfer->setVisible(bolNormal);
+    m_tlbVelmar->setVisible(!bolNormal);
+}
+
+void TfrmMain::ShowVelmarStatus(const QString& strText) {
+    m_mpnlVelmarStatus->setText(strText);
 }
 
 void TfrmMain::ShowMsgPopup(const QPoint& ptGlobal) {

@@ -12,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QToolBar;
 class TMyLamp;
 class TfrmCmdInterpreter;
 class TRvDocument;
@@ -68,8 +69,12 @@ public:
     // The scan reminder text (empty: normal look).
     void ShowScanReminder(const QString& strText);
     void SetMsgPaneVisible(bool bolVisible);
-    // The menus of the normal layout ("Mode", "Extras", ...) are shown or hidden.
+    // The elements of the normal layout (the "Mode", "Extras", packet-radio and fixed-text
+    // menus, the transfer toolbar) or of the Velmar layout (its menu panel, status panel and
+    // second frequency panel) are shown.
     void ApplyLayoutMenus(bool bolNormal);
+    // The Velmar status panel mpnlVelmarStatus.
+    void ShowVelmarStatus(const QString& strText);
     // Where the interpreter opens, relative to the main window.
     QPoint CmdOffset() const { return m_ptCmdOffset; }
     void SetCmdOffset(const QPoint& ptOffset) { m_ptCmdOffset = ptOffset; }
@@ -79,6 +84,8 @@ Q_SIGNALS:
     void ActionTriggered(TMainActionId idAction);
     // A menu item outside the action list ("Fax", "Transceiver", ..., the message pop-up).
     void MenuItemClicked(int intItem, const QString& strSelection);
+    // The connect button of the Velmar menu panel.
+    void VelmarConnectClicked();
     // The operator asked to end the program (menu, window close, or a signal). The window
     // stays open until the application decides (ConfirmClose).
     void CloseRequested();
@@ -122,6 +129,10 @@ private:
     QLabel* m_lblTimeLoc = nullptr;
     QLabel* m_lblTimeUtc = nullptr;
     QLabel* m_mpnlScanRem = nullptr;
+    QLabel* m_mpnlVelmarStatus = nullptr;
+    QLabel* m_bfntQrg2 = nullptr;
+    QToolBar* m_tlbTransfer = nullptr;
+    QToolBar* m_tlbVelmar = nullptr;
     TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
     QPoint m_ptCmdOffset{50, 50};
     bool m_bolConverse = true;

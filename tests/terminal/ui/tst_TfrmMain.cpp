@@ -104,11 +104,22 @@ private Q_SLOTS:
         auto visible = [&](const char* pchrMenu) {
             return frmMain.menuBar()->findChild<QMenu*>(pchrMenu)->menuAction()->isVisible();
         };
+        auto shown = [&](const char* pchrName) {
+            return frmMain.findChild<QWidget*>(pchrName)->isVisibleTo(&frmMain);
+        };
         frmMain.ApplyLayoutMenus(false);
         QVERIFY(!visible("mnuMode") && !visible("mnuExtras"));
         QVERIFY(visible("mnuKtr") && visible("mnuFile"));
+        QVERIFY(shown("pnlVelmarMenu"));
+        // The Velmar status and second frequency panels sit on the Velmar panel.
+        auto* pnlVelmar = frmMain.findChild<QWidget*>("pnlVelmarMenu");
+        QVERIFY(pnlVelmar->isAncestorOf(frmMain.findChild<QWidget*>("mpnlVelmarStatus")));
+        QVERIFY(pnlVelmar->isAncestorOf(frmMain.findChild<QWidget*>("bfntQrg2")));
+        QVERIFY(!shown("tlbTransfer"));
         frmMain.ApplyLayoutMenus(true);
         QVERIFY(visible("mnuMode") && visible("mnuExtras"));
+        QVERIFY(!shown("pnlVelmarMenu"));
+        QVERIFY(shown("tlbTransfer"));
     }
 };
 
