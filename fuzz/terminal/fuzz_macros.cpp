@@ -33,25 +33,6 @@ TShared& Shared() {
 }
 
 // Removes the leftmost transmit macro again and again (short texts only: quadratic).
-QString NaiveStrip(QString strText) {
-    static const QString arrNames[] = {QStringLiteral("%chov%"), QStringLiteral("%qrt%"),
-                                       QStringLiteral("%tx%")};
-    for (;;) {
-        qsizetype intBest = -1;
-        qsizetype intLen = 0;
-        for (const QString& strName : arrNames) {
-            const qsizetype intAt = strText.indexOf(strName);
-            if (intAt >= 0 && (intBest < 0 || intAt < intBest)) {
-                intBest = intAt;
-                intLen = strName.size();
-            }
-        }
-        if (intBest < 0) {
-            return strText;
-        }
-        strText.remove(intBest, intLen);
-    }
-}
 
 } // namespace
 

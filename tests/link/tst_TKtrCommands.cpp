@@ -8,6 +8,8 @@
 #include "link/TKtrState.h"
 #include "support/TAfuClock.h"
 
+#include "TSetupFixture.h"
+
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -100,11 +102,7 @@ public:
     QStringList Statuses() const { return strlLog.filter(QRegularExpression("^status:")); }
 };
 
-struct TFixture {
-    QTemporaryDir tmp;
-    TSettingsStore store{tmp.path() + "/Veska/Veska4.0.ini"};
-    TProtectedStore protectedStore{store.KeyFilePath()};
-    TSetupModel setup{store, protectedStore};
+struct TFixture : TSetupFixture {
     TAfuClock clock;
     TKtrState state;
     TFakePort port;

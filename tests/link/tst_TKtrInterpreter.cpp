@@ -10,6 +10,8 @@
 #include "support/CsvCtrl.h"
 #include "support/TAfuClock.h"
 
+#include "TSetupFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -129,11 +131,7 @@ public:
 };
 
 // An interpreter with its doubles: port open, a known model, prompt level CMD.
-struct TRig {
-    QTemporaryDir tmp;
-    TSettingsStore store{tmp.path() + "/Veska/Veska4.0.ini"};
-    TProtectedStore protectedStore{store.KeyFilePath()};
-    TSetupModel setup{store, protectedStore};
+struct TRig : TSetupFixture {
     TAfuClock clock;
     TKtrState state;
     TFakeEvents events;

@@ -11,6 +11,8 @@
 #include "link/TTestPty.h"
 #include "support/TAfuClock.h"
 
+#include "TSetupFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,11 +192,7 @@ private:
     TFakeHost& m_host;
 };
 
-struct TFixture {
-    QTemporaryDir tmp;
-    TSettingsStore store{tmp.path() + "/Veska/Veska4.0.ini"};
-    TProtectedStore protectedStore{store.KeyFilePath()};
-    TSetupModel setup{store, protectedStore};
+struct TFixture : TSetupFixture {
     TAfuClock clock;
     TKtrState state;
     TTestPty pty;

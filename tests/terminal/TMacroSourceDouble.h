@@ -59,3 +59,25 @@ public:
     // Called from ShowWindow (a test looks at what happens during the wait that follows).
     std::function<void()> fnOnShow;
 };
+
+// StripTxMacros by its definition: the leftmost action macro removed again and again. The
+// expander's one-pass version must give the same.
+inline QString NaiveStrip(QString strText) {
+    static const QString arrNames[] = {QStringLiteral("%chov%"), QStringLiteral("%qrt%"),
+                                       QStringLiteral("%tx%")};
+    for (;;) {
+        qsizetype intBest = -1;
+        qsizetype intLen = 0;
+        for (const QString& strName : arrNames) {
+            const qsizetype intAt = strText.indexOf(strName);
+            if (intAt >= 0 && (intBest < 0 || intAt < intBest)) {
+                intBest = intAt;
+                intLen = strName.size();
+            }
+        }
+        if (intBest < 0) {
+            return strText;
+        }
+        strText.remove(intBest, intLen);
+    }
+}

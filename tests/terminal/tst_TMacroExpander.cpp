@@ -23,25 +23,6 @@ QString Chr(std::uint8_t bytCode) {
 }
 
 // Removes the leftmost of the three names again and again until none is left.
-QString NaiveStrip(QString strText) {
-    static const QStringList strlNames{QStringLiteral("%chov%"), QStringLiteral("%qrt%"),
-                                       QStringLiteral("%tx%")};
-    for (;;) {
-        qsizetype intBest = -1;
-        qsizetype intLen = 0;
-        for (const QString& strName : strlNames) {
-            const qsizetype intAt = strText.indexOf(strName);
-            if (intAt >= 0 && (intBest < 0 || intAt < intBest)) {
-                intBest = intAt;
-                intLen = strName.size();
-            }
-        }
-        if (intBest < 0) {
-            return strText;
-        }
-        strText.remove(intBest, intLen);
-    }
-}
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "terminal/TMacroSourceDouble.h"
 #include "terminal/TMainActions.h"
 
+#include "TSetupFixture.h"
+
 #include <QFile>
 #include <QKeySequence>
 #include <QSet>
@@ -222,11 +224,7 @@ private:
     QStringList& m_strlLog;
 };
 
-struct TFixture {
-    QTemporaryDir tmp;
-    TSettingsStore store{tmp.path() + "/Veska/Veska4.0.ini"};
-    TProtectedStore protectedStore{store.KeyFilePath()};
-    TSetupModel setup{store, protectedStore};
+struct TFixture : TSetupFixture {
     TAfuClock clock;
     TKtrState state;
     QStringList strlLog;
