@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Veska"));
 
-    TVeskaProgram program(options);
+    // Termination signals are taken over first, so none ends the program before its shutdown.
     TSignalWatcher sigWatcher;
+    TVeskaProgram program(options);
     QObject::connect(&sigWatcher, &TSignalWatcher::TerminationRequested, &program,
                      &TVeskaProgram::RequestClose);
     QObject::connect(&program, &TVeskaProgram::Finished, &app, &QCoreApplication::quit,

@@ -77,10 +77,13 @@ private Q_SLOTS:
         for (int intRun = 1; intRun <= 2; ++intRun) {
             QProcess proc;
             proc.setProcessEnvironment(env());
+            proc.setProcessChannelMode(QProcess::MergedChannels);
             proc.start(program(), {"--data", strRoot});
             QVERIFY(proc.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strRoot + "/Channels").isDir(), 30000);
-            QTest::qWait(300);
+            // This run's own start, not the folders an earlier run left.
+            QByteArray bytOutput;
+            QTRY_VERIFY_WITH_TIMEOUT((bytOutput += proc.readAll()).contains("start sequence ended"),
+                                     30000);
             QCOMPARE(::kill(static_cast<pid_t>(proc.processId()), SIGTERM), 0);
             QVERIFY(proc.waitForFinished(30000));
             QCOMPARE(proc.exitCode(), 0);
