@@ -3,6 +3,7 @@
 #include "link/TRvDocument.h"
 #include "support/CodePage.h"
 #include "support/CommaText.h"
+#include "terminal/ui/TfrmMakroEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
             [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
     connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnWindowCloseRequested);
     connect(&m_frmMain, &TfrmMain::ActionTriggered, this, &TVeskaProgram::OnActionTriggered);
+    connect(&m_frmMain, &TfrmMain::QsoMacroEditRequested, this, &TVeskaProgram::EditQsoMacro);
     connect(&m_frmMain, &TfrmMain::VelmarConnectClicked, this,
             [this] { m_actions.mbtnConnectClick(false); });
     connect(&m_frmMain, &TfrmMain::MenuItemClicked, this,
@@ -192,6 +194,22 @@ void TVeskaProgram::OnActionTriggered(TMainActionId idAction) {
     }
 }
 
+void TVeskaProgram::EditQsoMacro(const QString& strName) {
+    const TTextSetting setting = strName == QLatin1String("Chov")  ? TTextSetting{kKeySetup, "Chov"}
+                                 : strName == QLatin1String("Qrt") ? TTextSetting{kKeySetup, "Qrt"}
+                                                                   : TTextSetting{kKeySetup, "Id"};
+    TfrmMakroEdit frmMakro(m_expander, &m_frmMain);
+    frmMakro.SetDescription(strName == QLatin1String("Chov")  ? QStringLiteral("Changeover")
+                            : strName == QLatin1String("Qrt") ? QStringLiteral("QRT")
+                                                              : QStringLiteral("Identifikation"));
+    frmMakro.SetMakroText(m_setup.Text(setting));
+    if (frmMakro.exec() == QDialog::Accepted) {
+        // Kept as the setup dialog's OK keeps it.
+        m_setup.SetText(setting, frmMakro.MakroText());
+        m_setup.SaveSettings(true);
+    }
+}
+
 void TVeskaProgram::RequestClose() {
     m_host.CancelQuestions();
     OnCloseRequested();
@@ -217,6 +235,10 @@ void TVeskaProgram::OnCloseRequested() {
         return;
     }
     m_bolClosing = true;
+    // In the Velmar layout a running scan stops first.
+    if (m_actions.PrgLayout() == 1 && m_actions.IsChecked(TMainActionId::actScan)) {
+        m_actions.MainActionExecute(TMainActionId::actScan);
+    }
     // An open log entry is closed first, then the controller is given back its own mode.
     m_interpreter.LogEnd();
     m_interpreter.StopConnectionAlert();

@@ -60,6 +60,7 @@ private:
     QString MsgFile() const;
     void OnShutdownFinished();
     void OnActionTriggered(TMainActionId idAction);
+    void EditQsoMacro(const QString& strName);
 
     TProgramOptions m_options;
     TDataPaths m_paths;

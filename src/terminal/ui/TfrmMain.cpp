@@ -428,6 +428,21 @@ void TfrmMain::CreateActions() {
         for (const TMainActionId idAction : recMenu.lisActions) {
             mnu->addAction(Action(idAction));
         }
+        if (qstrcmp(recMenu.strName, "mnuExtras") == 0) {
+            // The QSO action macros, edited in the macro editor.
+            mnu->addSeparator();
+            const std::pair<const char*, const char*> kMacros[] = {
+                {"Id", "Makro \"Identifikation\"..."},
+                {"Chov", "Makro \"Changeover\"..."},
+                {"Qrt", "Makro \"QRT\"..."}};
+            for (const auto& [pchrName, pchrCaption] : kMacros) {
+                QAction* act = mnu->addAction(QString::fromUtf8(pchrCaption));
+                act->setObjectName(QStringLiteral("mnuMakro") + QString::fromLatin1(pchrName));
+                const QString strName = QString::fromLatin1(pchrName);
+                connect(act, &QAction::triggered, this,
+                        [this, strName] { Q_EMIT QsoMacroEditRequested(strName); });
+            }
+        }
         if (qstrcmp(recMenu.strName, "mnuKtr") == 0) {
             // Level switches outside the action list.
             mnu->addSeparator();

@@ -86,6 +86,8 @@ Q_SIGNALS:
     void MenuItemClicked(int intItem, const QString& strSelection);
     // The connect button of the Velmar menu panel.
     void VelmarConnectClicked();
+    // One of the QSO action macros is to be edited: "Id", "Chov" or "Qrt".
+    void QsoMacroEditRequested(const QString& strName);
     // The operator asked to end the program (menu, window close, or a signal). The window
     // stays open until the application decides (ConfirmClose).
     void CloseRequested();
