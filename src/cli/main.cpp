@@ -1,5 +1,6 @@
 // veska-cli: the command-line companion for scripting and batch work. The first argument names
 // a subcommand from the table below; each subcommand reads its own arguments.
+#include "cli/CliAprs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliLocator.h"
 
@@ -13,6 +14,8 @@ namespace {
 const TCliCommandInfo kCommands[] = {
     {"locator", "position and locator of a place, or distance and bearing between two",
      RunLocatorCommand},
+    {"aprs", "decode APRS lines from standard input into JSON, one object per report",
+     RunAprsCommand},
 };
 
 void printUsage(QTextStream& txtStream) {
