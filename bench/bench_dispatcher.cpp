@@ -188,12 +188,12 @@ void RunBlocks(benchmark::State& state, TRxDispatcher& dispatcher) {
     state.SetBytesProcessed(state.iterations() * RecordedMix().size());
 }
 
-void BM_DispatcherCore(benchmark::State& state) {
+// Runs the recorded mix through a real interpreter and the given consumers.
+void RunWithInterpreter(benchmark::State& state, TQuietConsumers& consumers) {
     TBenchEnv env;
     TKtrState recState;
     recState.bytModel = 3;
     TQuietEvents events;
-    TQuietConsumers consumers;
     consumers.bolEcho = true;
     TKtrInterpreter interpreter(recState, events, events, env.clock, env.setup);
     interpreter.SetPortOpenQuery([] { return true; });
@@ -201,6 +201,11 @@ void BM_DispatcherCore(benchmark::State& state) {
     dispatcher.SetPortOpenQuery([] { return true; });
     dispatcher.SetMainWindowExists(true);
     RunBlocks(state, dispatcher);
+}
+
+void BM_DispatcherCore(benchmark::State& state) {
+    TQuietConsumers consumers;
+    RunWithInterpreter(state, consumers);
 }
 BENCHMARK(BM_DispatcherCore)->Unit(benchmark::kMillisecond);
 
@@ -216,18 +221,8 @@ void BM_DispatcherSplitOnly(benchmark::State& state) {
 BENCHMARK(BM_DispatcherSplitOnly)->Unit(benchmark::kMillisecond);
 
 void BM_DispatcherWithPanes(benchmark::State& state) {
-    TBenchEnv env;
-    TKtrState recState;
-    recState.bytModel = 3;
-    TQuietEvents events;
     TPaneConsumers consumers;
-    consumers.bolEcho = true;
-    TKtrInterpreter interpreter(recState, events, events, env.clock, env.setup);
-    interpreter.SetPortOpenQuery([] { return true; });
-    TRxDispatcher dispatcher(recState, interpreter, consumers);
-    dispatcher.SetPortOpenQuery([] { return true; });
-    dispatcher.SetMainWindowExists(true);
-    RunBlocks(state, dispatcher);
+    RunWithInterpreter(state, consumers);
     state.counters["msg_lines"] = consumers.rveMsg.LineCount();
     state.counters["hf_lines"] = consumers.rveRxHf.LineCount();
 }

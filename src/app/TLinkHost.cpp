@@ -1,7 +1,6 @@
 #include "app/TLinkHost.h"
 
 #include "config/TSetupModel.h"
-#include "link/KtrTables.h"
 #include "link/THexDumpRecorder.h"
 #include "link/TKtrInterpreter.h"
 #include "link/TKtrState.h"
@@ -112,17 +111,10 @@ void TLinkHost::SetLastQrg(const QString& strQrg) {
 }
 
 void TLinkHost::UpdateKtrHint() {
+    // The hint text (model, firmware, BIOS, start profiles) is built by the action logic.
     if (m_pActions != nullptr) {
         m_pActions->UpdateKtrHint();
-        return;
     }
-    if (m_state.bytModel == 0) {
-        return;
-    }
-    m_frmMain.ShowModelLabel(ModelName(m_state.bytModel));
-    m_frmMain.SetKtrHint(
-        GetMsg(QStringLiteral("lblInfKtrFirmBios"), QStringLiteral("Firmware: V.%1 %cr%Bios: V.%2"))
-            .arg(m_state.strFirmware, m_state.strBios));
 }
 
 void TLinkHost::ResetScanState() {
