@@ -1,0 +1,173 @@
+#include "aprs/TCPTheard.h"
+
+#include "aprs/AprsLog.h"
+#include "support/CodePage.h"
+#include "support/TAfuClock.h"
+
+#include <QStringDecoder>
+#include <QTcpSocket>
+
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcAprs, "veska.aprs")
+
+namespace {
+// Servers send UTF-8; older stations' bytes that are not UTF-8 are read as Windows-1252, as the
+// radio side reads them.
+QString DecodeServerLine(const QByteArray& bytLine) {
+    QStringDecoder decUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString strLine = decUtf8(bytLine);
+    if (decUtf8.hasError()) {
+        strLine = CodePage::Cp1252ToUnicode(bytLine);
+    }
+    return strLine;
+}
+} // namespace
+
+TCPTheard::TCPTheard(const TAfuClock& clock, QObject* parent)
+    : QObject(parent), m_clock(clock), m_pSocket(new QTcpSocket(this)) {
+    m_pSocket->setReadBufferSize(kSocketBufferBytes);
+    m_timRetry.setSingleShot(true);
+    m_timPoll.setSingleShot(true);
+    connect(&m_timRetry, &QTimer::timeout, this, &TCPTheard::OnRetryTick);
+    connect(&m_timPoll, &QTimer::timeout, this, [this] {
+        ReadLines();
+        if (GetTcpConnected()) {
+            m_clock.StartTimer(m_timPoll, kPollMs);
+        }
+    });
+    connect(m_pSocket, &QTcpSocket::connected, this, [this] {
+        m_bytPartial.clear();
+        m_bolSkipToLineEnd = false;
+        qCInfo(lcAprs) << "APRS-IS connected to" << m_strFHost << m_intFPort;
+        Q_EMIT Connected();
+        m_clock.StartTimer(m_timPoll, kPollMs);
+    });
+    connect(m_pSocket, &QTcpSocket::disconnected, this, [this] {
+        m_timPoll.stop();
+        // What the server sent before it closed is still handed over.
+        ReadLines();
+        Q_EMIT Disconnected();
+    });
+    connect(m_pSocket, &QTcpSocket::stateChanged, this, &TCPTheard::OnStateChanged);
+}
+
+TCPTheard::~TCPTheard() {
+    // No signals to a half-destroyed owner while the socket goes down.
+    m_pSocket->disconnect(this);
+    m_pSocket->abort();
+}
+
+void TCPTheard::Create(const QString& strHost, int intPort) {
+    m_strFHost = strHost;
+    m_intFPort = intPort;
+    m_bolRunning = true;
+    m_clock.StartTimer(m_timRetry, kRetryMs);
+}
+
+void TCPTheard::Close() {
+    m_bolRunning = false;
+    m_timRetry.stop();
+    m_timPoll.stop();
+    m_pSocket->abort();
+    m_bytPartial.clear();
+    m_strlTcpRead.clear();
+}
+
+bool TCPTheard::GetTcpConnected() const {
+    return m_pSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TCPTheard::SendLine(const QString& strLine) {
+    if (!GetTcpConnected()) {
+        return false;
+    }
+    QByteArray bytLine = strLine.toUtf8();
+    bytLine += "\r\n";
+    return m_pSocket->write(bytLine) == bytLine.size();
+}
+
+void TCPTheard::OnRetryTick() {
+    if (!m_bolRunning) {
+        return;
+    }
+    if (!GetTcpConnected()) {
+        Q_EMIT StatusText(QStringLiteral("TCPIP connection lost, try to reconnect now..."));
+        Q_EMIT LinkUp(false);
+        // An attempt still pending after a second has used its connect time-out.
+        m_pSocket->abort();
+        if (m_intFPort >= 0 && !m_strFHost.isEmpty()) {
+            m_pSocket->connectToHost(m_strFHost, static_cast<quint16>(m_intFPort),
+                                     QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+        }
+    } else {
+        Q_EMIT LinkUp(true);
+        ReadLines();
+    }
+    if (m_bolRunning) {
+        m_clock.StartTimer(m_timRetry, kRetryMs);
+    }
+}
+
+void TCPTheard::ReadLines() {
+    while (m_pSocket->bytesAvailable() > 0) {
+        const QByteArray bytChunk = m_pSocket->read(kSocketBufferBytes);
+        if (bytChunk.isEmpty()) {
+            break;
+        }
+        qsizetype intStart = 0;
+        while (intStart < bytChunk.size()) {
+            const qsizetype intEnd = bytChunk.indexOf('\n', intStart);
+            const qsizetype intStop = intEnd < 0 ? bytChunk.size() : intEnd;
+            if (!m_bolSkipToLineEnd) {
+                m_bytPartial.append(bytChunk.constData() + intStart, intStop - intStart);
+                if (m_bytPartial.size() > kMaxLineBytes + 1) {
+                    ++m_intDroppedLines;
+                    qCWarning(lcAprs)
+                        << "APRS-IS line longer than" << kMaxLineBytes << "bytes dropped";
+                    m_bytPartial.clear();
+                    m_bolSkipToLineEnd = true;
+                }
+            }
+            if (intEnd < 0) {
+                break;
+            }
+            if (!m_bolSkipToLineEnd) {
+                if (m_bytPartial.endsWith('\r')) {
+                    m_bytPartial.chop(1);
+                }
+                if (!m_bytPartial.isEmpty()) {
+                    m_strlTcpRead.append(DecodeServerLine(m_bytPartial));
+                }
+            }
+            m_bytPartial.clear();
+            m_bolSkipToLineEnd = false;
+            intStart = intEnd + 1;
+        }
+    }
+    if (!m_strlTcpRead.isEmpty()) {
+        const QStringList strlLines = std::exchange(m_strlTcpRead, QStringList());
+        Q_EMIT LinesReceived(strlLines);
+    }
+}
+
+void TCPTheard::OnStateChanged() {
+    QString strText;
+    switch (m_pSocket->state()) {
+    case QAbstractSocket::HostLookupState:
+        strText = QStringLiteral("Looking up %1...").arg(m_strFHost);
+        break;
+    case QAbstractSocket::ConnectingState:
+        strText = QStringLiteral("Connecting to %1:%2...").arg(m_strFHost).arg(m_intFPort);
+        break;
+    case QAbstractSocket::ConnectedState:
+        strText = QStringLiteral("Connected to %1:%2").arg(m_strFHost).arg(m_intFPort);
+        break;
+    case QAbstractSocket::UnconnectedState:
+        strText = QStringLiteral("Disconnected");
+        break;
+    default:
+        return;
+    }
+    Q_EMIT StatusText(strText);
+}
