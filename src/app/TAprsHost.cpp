@@ -74,6 +74,7 @@ void TAprsHost::RefreshSettings() {
     rec.strPasscode = QString::number(m_setup.Int({kKeyAprs, "TcpValidNr"}));
     rec.strFilter = m_setup.Text({kKeyAprs, "TcpFilter"});
     rec.bolSounds = m_setup.Bool({kKeySetup, "Sound"});
+    rec.intStationLifetimeMin = m_setup.Int({kKeyAprs, "TimStnDel"});
     m_session.SetSettings(rec);
 }
 

@@ -6,7 +6,10 @@
 
 TAprsSession::TAprsSession(const TAfuClock& clock, QObject* parent)
     : QObject(parent), m_store(this),
-      m_decoder(this, [&clock] { return clock.NowUtc().toMSecsSinceEpoch(); }), m_tcp(clock, this) {
+      m_decoder(this, [&clock] { return clock.NowUtc().toMSecsSinceEpoch(); }), m_tcp(clock, this),
+      m_clock(clock) {
+    m_timStnDel.setSingleShot(true);
+    connect(&m_timStnDel, &QTimer::timeout, this, &TAprsSession::RemoveExpiredStations);
     connect(&m_tcp, &TCPTheard::Connected, this, &TAprsSession::OnConnected);
     connect(&m_tcp, &TCPTheard::Disconnected, this, [this] { m_bolIgPacketRx = false; });
     connect(&m_tcp, &TCPTheard::StatusText, this, &TAprsSession::TcpStatus);
@@ -29,6 +32,19 @@ TAprsSession::TAprsSession(const TAfuClock& clock, QObject* parent)
 void TAprsSession::SetSettings(const TAprsSessionSettings& recSettings) {
     m_recSettings = recSettings;
     m_decoder.SetSettings(recSettings.recDecode);
+    if (m_recSettings.intStationLifetimeMin <= 0) {
+        m_timStnDel.stop();
+    } else if (!m_timStnDel.isActive()) {
+        m_clock.StartTimer(m_timStnDel, 1000);
+    }
+}
+
+void TAprsSession::RemoveExpiredStations() {
+    m_store.RemoveExpired(m_clock.NowUtc().toMSecsSinceEpoch(),
+                          m_recSettings.intStationLifetimeMin);
+    if (m_recSettings.intStationLifetimeMin > 0) {
+        m_clock.StartTimer(m_timStnDel, 1000);
+    }
 }
 
 void TAprsSession::ToggleTcp() {

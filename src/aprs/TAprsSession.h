@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class TAfuClock;
 
@@ -20,6 +21,7 @@ struct TAprsSessionSettings {
     QString strPasscode;           // never shown or logged
     QString strFilter;             // TcpFilter
     bool bolSounds = false;        // "akustische Signale"
+    int intStationLifetimeMin = 0; // TimStnDel: stations older than this are removed; 0 never
 };
 
 class TAprsSession : public QObject, public IAprsDecoderHost {
@@ -67,11 +69,14 @@ Q_SIGNALS:
 
 private:
     void OnConnected();
+    void RemoveExpiredStations();
 
     TAprsSessionSettings m_recSettings;
     TAprsStationStore m_store;
     TAprsDecoder m_decoder;
     TCPTheard m_tcp;
+    const TAfuClock& m_clock;
+    QTimer m_timStnDel; // one-second tick of the station lifetime
     bool m_bolIgPacketRx = false;
     QStringList m_strlTcpAprsDat;
 };

@@ -5,6 +5,7 @@
 #include "support/TAfuClock.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -193,6 +194,29 @@ private slots:
         spyStatus.clear();
         QTest::qWait(m_clock.RealMs(3000));
         QCOMPARE(spyStatus.size(), 0);
+    }
+
+    // Stations older than the lifetime go at the next one-second tick; 0 keeps them.
+    void stationLifetime() {
+        const QDateTime dtStart = QDateTime::fromSecsSinceEpoch(1'790'000'000, QTimeZone::utc());
+        m_clock.SetNow(dtStart);
+        TAprsSession session(m_clock);
+        TAprsSessionSettings rec = Settings(QString());
+        session.SetSettings(rec);
+        session.HandleServerLine(QString::fromLatin1(kFrame1.trimmed()));
+        QCOMPARE(session.Store().Count(), 1);
+        m_clock.SetNow(dtStart.addSecs(61 * 60));
+        QTest::qWait(m_clock.RealMs(3000));
+        QCOMPARE(session.Store().Count(), 1);
+
+        rec.intStationLifetimeMin = 60;
+        m_clock.SetNow(dtStart.addSecs(58 * 60));
+        session.SetSettings(rec);
+        QTest::qWait(m_clock.RealMs(3000));
+        QCOMPARE(session.Store().Count(), 1);
+        m_clock.SetNow(dtStart.addSecs(60 * 60));
+        QTRY_COMPARE(session.Store().Count(), 0);
+        m_clock.ClearNow();
     }
 };
 
