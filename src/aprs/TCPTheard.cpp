@@ -1,31 +1,16 @@
 #include "aprs/TCPTheard.h"
 
 #include "aprs/AprsLog.h"
-#include "support/CodePage.h"
 #include "support/TAfuClock.h"
 
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcAprs, "veska.aprs")
 
-namespace {
-// Servers send UTF-8; older stations' bytes that are not UTF-8 are read as Windows-1252, as the
-// radio side reads them.
-QString DecodeServerLine(const QByteArray& bytLine) {
-    QStringDecoder decUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString strLine = decUtf8(bytLine);
-    if (decUtf8.hasError()) {
-        strLine = CodePage::Cp1252ToUnicode(bytLine);
-    }
-    return strLine;
-}
-} // namespace
-
 TCPTheard::TCPTheard(const TAfuClock& clock, QObject* parent)
-    : QObject(parent), m_clock(clock), m_pSocket(new QTcpSocket(this)) {
+    : QObject(parent), m_clock(clock), m_pSocket(new QTcpSocket(this)), m_reader(kMaxLineBytes) {
     m_pSocket->setReadBufferSize(kSocketBufferBytes);
     m_timRetry.setSingleShot(true);
     m_timPoll.setSingleShot(true);
@@ -37,8 +22,7 @@ TCPTheard::TCPTheard(const TAfuClock& clock, QObject* parent)
         }
     });
     connect(m_pSocket, &QTcpSocket::connected, this, [this] {
-        m_bytPartial.clear();
-        m_bolSkipToLineEnd = false;
+        m_reader.Clear();
         qCInfo(lcAprs) << "APRS-IS connected to" << m_strFHost << m_intFPort;
         Q_EMIT Connected();
         m_clock.StartTimer(m_timPoll, kPollMs);
@@ -70,7 +54,7 @@ void TCPTheard::Close() {
     m_timRetry.stop();
     m_timPoll.stop();
     m_pSocket->abort();
-    m_bytPartial.clear();
+    m_reader.Clear();
     m_strlTcpRead.clear();
 }
 
@@ -115,35 +99,7 @@ void TCPTheard::ReadLines() {
         if (bytChunk.isEmpty()) {
             break;
         }
-        qsizetype intStart = 0;
-        while (intStart < bytChunk.size()) {
-            const qsizetype intEnd = bytChunk.indexOf('\n', intStart);
-            const qsizetype intStop = intEnd < 0 ? bytChunk.size() : intEnd;
-            if (!m_bolSkipToLineEnd) {
-                m_bytPartial.append(bytChunk.constData() + intStart, intStop - intStart);
-                if (m_bytPartial.size() > kMaxLineBytes + 1) {
-                    ++m_intDroppedLines;
-                    qCWarning(lcAprs)
-                        << "APRS-IS line longer than" << kMaxLineBytes << "bytes dropped";
-                    m_bytPartial.clear();
-                    m_bolSkipToLineEnd = true;
-                }
-            }
-            if (intEnd < 0) {
-                break;
-            }
-            if (!m_bolSkipToLineEnd) {
-                if (m_bytPartial.endsWith('\r')) {
-                    m_bytPartial.chop(1);
-                }
-                if (!m_bytPartial.isEmpty()) {
-                    m_strlTcpRead.append(DecodeServerLine(m_bytPartial));
-                }
-            }
-            m_bytPartial.clear();
-            m_bolSkipToLineEnd = false;
-            intStart = intEnd + 1;
-        }
+        m_reader.Append(bytChunk, m_strlTcpRead);
     }
     if (!m_strlTcpRead.isEmpty()) {
         const QStringList strlLines = std::exchange(m_strlTcpRead, QStringList());

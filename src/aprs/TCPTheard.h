@@ -9,6 +9,8 @@
 // server is held back by TCP itself), a line longer than kMaxLineBytes is dropped, and data
 // without line ends never grows past that limit.
 
+#include "aprs/TServerLineReader.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -40,7 +42,7 @@ public:
     bool SendLine(const QString& strLine);
 
     // Lines dropped because they were too long (for diagnostics and tests).
-    int DroppedLines() const { return m_intDroppedLines; }
+    int DroppedLines() const { return m_reader.DroppedLines(); }
     const QString& Host() const { return m_strFHost; }
     int Port() const { return m_intFPort; }
 
@@ -66,8 +68,6 @@ private:
     QString m_strFHost;
     int m_intFPort = -1;
     bool m_bolRunning = false;
-    bool m_bolSkipToLineEnd = false; // the rest of an overlong line is being dropped
-    QByteArray m_bytPartial;         // the start of a line whose end has not arrived yet
+    TServerLineReader m_reader;
     QStringList m_strlTcpRead;
-    int m_intDroppedLines = 0;
 };
