@@ -20,7 +20,7 @@ namespace {
 // "P1_HEAD", "P1_DATA", "P2_HEAD", "P2_DATA".
 const QColor kMonitorColors[] = {
     QColor(0, 0, 0),     QColor(128, 128, 128), QColor(128, 0, 128),
-    QColor(0, 96, 0),    QColor(0, 150, 0),     QColor(0, 0, 128),
+    QColor(0, 90, 140),  QColor(0, 140, 0),     QColor(0, 0, 128),
     QColor(0, 128, 255), QColor(128, 64, 0),    QColor(200, 110, 0),
 };
 } // namespace
@@ -48,6 +48,7 @@ TfrmAprs::TfrmAprs(TAprsSession& session, const TAfuClock& clock, QWidget* paren
     m_cbxTcpServer->setObjectName(QStringLiteral("cbxTcpServer"));
     m_cbxTcpServer->setMinimumContentsLength(28);
     m_cbxTcpServer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbxTcpServer->setPlaceholderText(QStringLiteral("APRS-IS Server auswählen"));
     m_lmpRxP1 = new TMyLamp(QStringLiteral("Port 1"), this);
     m_lmpRxP1->setObjectName(QStringLiteral("lmpRxP1"));
     m_lmpRxP2 = new TMyLamp(QStringLiteral("Port 2"), this);
