@@ -1,5 +1,6 @@
 #include "app/TAprsHost.h"
 
+#include "aprs/AprsLog.h"
 #include "config/TSetupModel.h"
 #include "link/TKtrState.h"
 #include "support/CodePage.h"
@@ -80,6 +81,17 @@ void TAprsHost::RefreshSettings() {
 
 void TAprsHost::ShowWindow() {
     RefreshSettings();
+    if (!m_bolShown) {
+        // The stations of an earlier session, when a "Stn.dat" is there.
+        m_bolShown = true;
+        const QString strStations = m_paths.FindProgramFile(QStringLiteral("Stn.dat"));
+        if (!strStations.isEmpty()) {
+            const TAprsStationStore::TLoadResult recLoad =
+                m_session.Store().LoadFromFile(strStations);
+            qCInfo(lcAprs) << "Stn.dat:" << recLoad.intLoaded << "stations," << recLoad.intSkipped
+                           << "lines skipped";
+        }
+    }
     m_frmAprs.show();
     m_frmAprs.raise();
     m_frmAprs.activateWindow();

@@ -42,4 +42,5 @@ private:
     TAprsSession m_session;
     TfrmAprs m_frmAprs;
     QStringList m_strlServers;
+    bool m_bolShown = false;
 };
