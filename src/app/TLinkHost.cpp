@@ -5,10 +5,14 @@
 #include "link/TKtrInterpreter.h"
 #include "link/TKtrState.h"
 #include "link/ui/TfrmHexDump.h"
+#include "sound/TSoundQueue.h"
 #include "support/CodePage.h"
+#include "support/CsvCtrl.h"
+#include "support/TPrgMsg.h"
 #include "terminal/TMainActions.h"
 #include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmMain.h"
+#include "terminal/ui/TfrmMainHf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +78,18 @@ void TLinkHost::StartScanReminder() {
     }
 }
 
+void TLinkHost::AddSound(int intSound) {
+    if (m_pSounds != nullptr) {
+        m_pSounds->AddSound(intSound);
+    }
+}
+
+void TLinkHost::ConnectAnnouncement(const QByteArray& bytCall, int intPrompt) {
+    if (m_pSounds != nullptr) {
+        m_pSounds->AddConnectSound(CodePage::Cp1252ToUnicode(bytCall), intPrompt);
+    }
+}
+
 int TLinkHost::ActiveChannel() const {
     return m_pActions != nullptr ? m_pActions->GetActiveChannel() : 0;
 }
@@ -85,6 +101,73 @@ QString TLinkHost::LastQrg() const {
 void TLinkHost::ShowSwitch(TKtrSwitch enuSwitch, bool bolOn) {
     if (m_pActions != nullptr) {
         m_pActions->SetChecked(TMainActions::ActionForSwitch(enuSwitch), bolOn);
+    }
+    if (m_pHf != nullptr) {
+        m_pHf->ShowSwitchButton(enuSwitch, bolOn);
+    }
+}
+
+void TLinkHost::ActivateHfWindow() {
+    if (m_pHf != nullptr) {
+        m_pHf->show();
+        m_pHf->raise();
+        m_pHf->activateWindow();
+    }
+}
+
+void TLinkHost::ShowHfButton(THfButton enuButton, bool bolDown, const QString& strCaption) {
+    if (m_pHf != nullptr) {
+        m_pHf->ShowHfButton(enuButton, bolDown, strCaption);
+    }
+}
+
+void TLinkHost::SetSpeedMaximum(int intMaximum) {
+    if (m_pHf != nullptr) {
+        m_pHf->SetSpeedMaximum(intMaximum);
+    }
+}
+
+void TLinkHost::StopTransferStats() {
+    if (m_pHf != nullptr) {
+        m_pHf->StopTransferStats();
+    }
+}
+
+void TLinkHost::ClearQso() {
+    m_arrQso.fill(QString());
+    if (m_pHf != nullptr) {
+        m_pHf->ResetQsoInfo(true);
+    }
+}
+
+void TLinkHost::AddHfRxText(QByteArrayView bytText, bool bolDuplex) {
+    if (m_pHf != nullptr) {
+        m_pHf->AddHfRxText(bytText, bolDuplex);
+    }
+}
+
+void TLinkHost::AddHfEchoText(QByteArrayView bytText) {
+    if (m_pHf != nullptr) {
+        m_pHf->AddHfEchoText(bytText);
+    }
+}
+
+TTransferCountInfo TLinkHost::HfTransferCount() const {
+    if (m_pHf == nullptr) {
+        return m_recTransfer;
+    }
+    // The echo counts for the transmission statistics.
+    TTransferCountInfo recCount;
+    recCount.intDirection = m_pHf->Stats().Direction();
+    recCount.intCount = m_pHf->Stats().Tx().intCount;
+    recCount.intSize = m_pHf->Stats().Tx().intTotal;
+    return recCount;
+}
+
+void TLinkHost::SetHfTransferCount(qint64 intCount, bool bolStopTimer) {
+    m_recTransfer.intCount = intCount;
+    if (m_pHf != nullptr && m_pHf->Stats().Direction() == 2) {
+        m_pHf->SetTransferCount(intCount, bolStopTimer);
     }
 }
 
@@ -146,6 +229,11 @@ void TLinkHost::ShowPromptText(const QByteArray& bytPrompt) {
     }
 }
 
+QString TLinkHost::GetMsg(const QString& strEntry, const QString& strDefault) const {
+    return m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(strEntry, strDefault)
+                                : IKtrHost::GetMsg(strEntry, strDefault);
+}
+
 bool TLinkHost::AskYesNo(const QString& strText) {
     if (m_bolQuestionsCancelled) {
         return false;
@@ -162,6 +250,24 @@ bool TLinkHost::AskYesNo(const QString& strText) {
 }
 
 QString TLinkHost::HfQsoField(int intLogField) const {
+    if (m_pHf != nullptr) {
+        switch (intLogField) {
+        case 0:
+            return m_pHf->Field(TfrmMainHf::hfCall);
+        case 6:
+            return m_pHf->Field(TfrmMainHf::hfRstTx);
+        case 7:
+            return m_pHf->Field(TfrmMainHf::hfRstRx);
+        case 12:
+            return m_pHf->Field(TfrmMainHf::hfName);
+        case 13:
+            return m_pHf->Field(TfrmMainHf::hfQth);
+        case 14:
+            return m_pHf->Field(TfrmMainHf::hfLocator);
+        default:
+            return {};
+        }
+    }
     return intLogField >= 0 && intLogField < static_cast<int>(m_arrQso.size())
                ? m_arrQso[static_cast<size_t>(intLogField)]
                : QString();
@@ -191,6 +297,9 @@ void TLinkHost::FillQsoFromCallbook(const QByteArray& bytCall) {
     // Until the callbook exists the QSO row takes the partner's call only.
     m_arrQso.fill(QString());
     m_arrQso[0] = CodePage::Cp1252ToUnicode(bytCall).trimmed();
+    if (m_pHf != nullptr) {
+        m_pHf->SetCsvInfoToEdt(CsvCtrl::AppendField(m_arrQso[0], QString()));
+    }
 }
 
 void TLinkHost::AddLogRecord(const QString& strRecord) {
@@ -217,9 +326,9 @@ void TLinkHost::AddMsgText(QByteArrayView bytText, bool bolNewLine) {
 }
 
 bool TLinkHost::HfDosConversion() const {
-    return m_setup.Bool({kKeyHfChannel, "DOSconv"});
+    return m_pHf != nullptr ? m_pHf->DosConversion() : m_setup.Bool({kKeyHfChannel, "DOSconv"});
 }
 
 bool TLinkHost::HfEchoShown() const {
-    return m_setup.Bool({kKeyHfChannel, "Echo"});
+    return m_pHf != nullptr ? m_pHf->EchoShown() : m_setup.Bool({kKeyHfChannel, "Echo"});
 }

@@ -18,10 +18,13 @@ class QMessageBox;
 class TfrmCmdInterpreter;
 class TfrmHexDump;
 class TfrmMain;
+class TfrmMainHf;
 class THexDumpRecorder;
 class TKtrInterpreter;
 class TMainActions;
+class TPrgMsg;
 class TSetupModel;
+class TSoundQueue;
 struct TKtrState;
 
 class TLinkHost : public IKtrHost, public IKtrEvents, public IRxConsumers, public IProfileLoader {
@@ -32,10 +35,16 @@ public:
     void SetInterpreter(TKtrInterpreter* pInterpreter) { m_pInterpreter = pInterpreter; }
     void SetCmdInterpreter(TfrmCmdInterpreter* pCmd) { m_pCmdInterpreter = pCmd; }
     void SetMainActions(TMainActions* pActions) { m_pActions = pActions; }
+    // The sound queue that the controller's sounds and connect announcements go to.
+    void SetSoundQueue(TSoundQueue* pSounds) { m_pSounds = pSounds; }
+    // The message catalogue that GetMsg reads.
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
+    // The HF window: received and echoed HF text, the QSO row, the transfer statistics.
+    void SetHfWindow(TfrmMainHf* pHf) { m_pHf = pHf; }
     // An information box ("Information"), not modal.
     void ShowInfo(const QString& strText);
     // Empties the QSO row (call, reports, name, QTH, locator).
-    void ClearQso() { m_arrQso.fill(QString()); }
+    void ClearQso();
     // A question box that is open is answered "Nein" (the program is ending).
     void CancelQuestions();
 
@@ -53,7 +62,7 @@ public:
     bool IsPrWindowActive() const override { return false; }
     void SetPrActiveChannel(int) override {}
     bool IsHfWindowActive() const override;
-    void ActivateHfWindow() override {}
+    void ActivateHfWindow() override;
     QByteArray OwnCall() const override;
     QByteArray OwnSelcall() const override { return {}; }
     void SetLastQrg(const QString& strQrg) override;
@@ -66,14 +75,15 @@ public:
     void StartScanReminder() override;
     void ShowError(const QString& strText) override;
     bool AskYesNo(const QString& strText) override;
+    QString GetMsg(const QString& strEntry, const QString& strDefault) const override;
 
     // --- IKtrEvents
     int ActiveChannel() const override;
     bool CaptureRecording(int) const override { return false; }
     QString HfQsoField(int intLogField) const override;
     QString LastQrg() const override;
-    void AddSound(int) override {}
-    void ConnectAnnouncement(const QByteArray&, int) override {}
+    void AddSound(int intSound) override;
+    void ConnectAnnouncement(const QByteArray& bytCall, int intPrompt) override;
     void ShowModelLabel(const QString& strModel) override;
     void ShowSwitch(TKtrSwitch enuSwitch, bool bolOn) override;
     void ShowScanDisplay(bool) override {}
@@ -84,14 +94,14 @@ public:
     void CloseStatusMessage() override { CloseStatus(); }
     void AbortAutoCq() override {}
     void ShowLogLamp(bool bolOn, bool bolBlink) override;
-    void ShowHfButton(THfButton, bool, const QString&) override {}
-    void SetSpeedMaximum(int) override {}
+    void ShowHfButton(THfButton enuButton, bool bolDown, const QString& strCaption) override;
+    void SetSpeedMaximum(int intMaximum) override;
     void FillQsoFromCallbook(const QByteArray& bytCall) override;
     void SetRepeaterOffset(bool, qint64) override {}
     void StopFileTx() override {}
     void AbortTx(bool) override {}
     void ClearBlockRxLine() override {}
-    void StopTransferStats() override {}
+    void StopTransferStats() override;
     void ShowForLinkInfo(int, const QByteArray&) override {}
     void SetRxImage(int) override {}
     void AddLogRecord(const QString& strRecord) override;
@@ -102,11 +112,11 @@ public:
     void AddMsgText(QByteArrayView bytText, bool bolNewLine) override;
     bool HfDosConversion() const override;
     void HfRxLineAssembly(QByteArrayView) override {}
-    void AddHfRxText(QByteArrayView, bool) override {}
+    void AddHfRxText(QByteArrayView bytText, bool bolDuplex) override;
     bool HfEchoShown() const override;
-    void AddHfEchoText(QByteArrayView) override {}
-    TTransferCountInfo HfTransferCount() const override { return m_recTransfer; }
-    void SetHfTransferCount(qint64 intCount, bool) override { m_recTransfer.intCount = intCount; }
+    void AddHfEchoText(QByteArrayView bytText) override;
+    TTransferCountInfo HfTransferCount() const override;
+    void SetHfTransferCount(qint64 intCount, bool bolStopTimer) override;
     bool Capture0Recording() const override { return false; }
     void Capture0(QByteArrayView) override {}
     void SetPrDaten(const QByteArray&) override {}
@@ -123,6 +133,9 @@ private:
     TKtrInterpreter* m_pInterpreter = nullptr;
     TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
     TMainActions* m_pActions = nullptr;
+    TSoundQueue* m_pSounds = nullptr;
+    const TPrgMsg* m_pPrgMsg = nullptr;
+    TfrmMainHf* m_pHf = nullptr;
     // The QSO row of the HF terminal by log field (0 call, 6/7 RST, 12 name, 13 QTH,
     // 14 locator).
     std::array<QString, 17> m_arrQso;

@@ -6,9 +6,12 @@
 #include "link/TKtrState.h"
 #include "link/TRvDocument.h"
 #include "support/CodePage.h"
+#include "support/TPrgMsg.h"
+#include "terminal/ui/TMyInputMemo.h"
 #include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmEdit.h"
 #include "terminal/ui/TfrmMain.h"
+#include "terminal/ui/TfrmMainHf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTextBlock>
 #include <QUrl>
 
 TMainHost::TMainHost(TfrmMain& frmMain, TfrmCmdInterpreter& frmCmd, TfrmEdit& frmEdit,
@@ -30,6 +34,11 @@ void TMainHost::ShowError(const QString& strText) {
 
 void TMainHost::ShowInfo(const QString& strText) {
     m_linkHost.ShowInfo(strText);
+}
+
+QString TMainHost::GetMsg(const QString& strEntry, const QString& strDefault) const {
+    return m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(strEntry, strDefault)
+                                : IMainWindowHost::GetMsg(strEntry, strDefault);
 }
 
 bool TMainHost::AskYesNo(const QString& strText) {
@@ -68,6 +77,9 @@ void TMainHost::ApplyPrgLayout(const TPrgLayoutRec& recLayout) {
         m_frmMain.Action(idAction)->setEnabled(false);
     }
     m_frmMain.ApplyLayoutMenus(recLayout.bolNormalElements);
+    if (m_pHf != nullptr) {
+        m_pHf->SetVelmarLayout(!recLayout.bolNormalElements);
+    }
 }
 
 void TMainHost::SetMsgPaneVisible(bool bolVisible) {
@@ -146,7 +158,13 @@ void TMainHost::CloseCmdInterpreter() {
 }
 
 void TMainHost::ShowWindow(TMainWindowId enuWindow) {
-    if (enuWindow == TMainWindowId::TextEditor) {
+    if (enuWindow == TMainWindowId::Hf && m_pHf != nullptr) {
+        m_pHf->show();
+        m_pHf->raise();
+        m_pHf->activateWindow();
+    } else if (enuWindow == TMainWindowId::Aprs && m_fnShowAprs) {
+        m_fnShowAprs();
+    } else if (enuWindow == TMainWindowId::TextEditor) {
         m_frmEdit.show();
         m_frmEdit.raise();
         m_frmEdit.activateWindow();
@@ -164,6 +182,81 @@ void TMainHost::ClearPane(TMainPane enuPane) {
         m_frmMain.MsgDocument().Clear();
     } else if (enuPane == TMainPane::HfQso) {
         m_linkHost.ClearQso();
+    } else if (m_pHf != nullptr && enuPane == TMainPane::HfInput) {
+        m_pHf->ClearInput();
+    } else if (m_pHf != nullptr && enuPane == TMainPane::HfRx) {
+        m_pHf->ClearRxPanes();
+    }
+}
+
+void TMainHost::HfTypeChar(std::uint8_t bytChar) {
+    if (m_pHf != nullptr) {
+        m_pHf->InputMemo().KeyPress(CodePage::Cp1252ToUnicode(QByteArray(1, char(bytChar))).at(0));
+    }
+}
+
+void TMainHost::HfAddInputOnly(const QString& strText) {
+    if (m_pHf != nullptr) {
+        m_pHf->InputMemo().AddInputOnly(strText);
+    }
+}
+
+void TMainHost::HfSetInputMode(TNewTextMode enuMode, bool bolBackspace) {
+    if (m_pHf != nullptr) {
+        m_pHf->InputMemo().SetNewTextMode(enuMode);
+        m_pHf->InputMemo().SetBackSpaceAktive(bolBackspace);
+    }
+}
+
+bool TMainHost::HfCaretLineEmpty() const {
+    return m_pHf == nullptr || m_pHf->InputMemo().textCursor().block().text().isEmpty();
+}
+
+void TMainHost::HfAppendLineBreak() {
+    if (m_pHf != nullptr) {
+        m_pHf->InputMemo().SetCaretToNewLine();
+    }
+}
+
+void TMainHost::HfSetLayoutForMode(std::uint8_t bytPrompt) {
+    if (m_pHf != nullptr) {
+        m_pHf->SetLayoutForMode(bytPrompt);
+    }
+}
+
+void TMainHost::ShowHfSwitchButton(TKtrSwitch enuSwitch, bool bolDown) {
+    if (m_pHf != nullptr) {
+        m_pHf->ShowSwitchButton(enuSwitch, bolDown);
+    }
+}
+
+void TMainHost::PressHfQrgButton() {
+    if (m_pHf != nullptr) {
+        m_pHf->PressQrgButton();
+    }
+}
+
+int TMainHost::HfCallSelectorIndex() const {
+    return m_pHf != nullptr ? m_pHf->CallSelectorIndex() : 0;
+}
+
+QStringList TMainHost::HfCallList() const {
+    return m_pHf != nullptr ? m_pHf->CallList() : QStringList();
+}
+
+std::optional<QDateTime> TMainHost::HfTransferStart() const {
+    return m_pHf != nullptr ? m_pHf->TransferStart() : std::nullopt;
+}
+
+void TMainHost::ShowHfRxTime(const QString& strText) {
+    if (m_pHf != nullptr) {
+        m_pHf->ShowRxTime(strText);
+    }
+}
+
+void TMainHost::StopTransferStats() {
+    if (m_pHf != nullptr) {
+        m_pHf->StopTransferStats();
     }
 }
 
@@ -195,7 +288,7 @@ QString TMainHost::HfField(THfMacroField enuField) const {
     case THfMacroField::Loc:
         return m_linkHost.HfQsoField(14);
     case THfMacroField::Selcall:
-        break;
+        return m_pHf != nullptr ? m_pHf->Field(TfrmMainHf::hfSelCall) : QString();
     }
     return {};
 }
@@ -209,7 +302,7 @@ QString TMainHost::LastQrg() const {
 }
 
 int TMainHost::QsoCounter() const {
-    return m_setup.Text({kKeyHfChannel, "Counter"}).toInt();
+    return m_pHf != nullptr ? m_pHf->Counter() : m_setup.Text({kKeyHfChannel, "Counter"}).toInt();
 }
 
 void TMainHost::LogGo() {
@@ -221,10 +314,18 @@ void TMainHost::LogEnd() {
 }
 
 void TMainHost::IncQsoCounter() {
+    if (m_pHf != nullptr) {
+        m_pHf->CounterUp();
+        return;
+    }
     m_setup.SetText({kKeyHfChannel, "Counter"}, QString::number(QsoCounter() + 1));
 }
 
 void TMainHost::DecQsoCounter() {
+    if (m_pHf != nullptr) {
+        m_pHf->CounterDown();
+        return;
+    }
     m_setup.SetText({kKeyHfChannel, "Counter"}, QString::number(QsoCounter() - 1));
 }
 

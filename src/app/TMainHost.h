@@ -8,11 +8,15 @@
 #include "terminal/IMacroSource.h"
 #include "terminal/IMainWindowHost.h"
 
+#include <functional>
+
 class TfrmCmdInterpreter;
 class TfrmEdit;
 class TfrmMain;
+class TfrmMainHf;
 class TKtrInterpreter;
 class TLinkHost;
+class TPrgMsg;
 class TSetupModel;
 struct TKtrState;
 
@@ -21,10 +25,17 @@ public:
     TMainHost(TfrmMain& frmMain, TfrmCmdInterpreter& frmCmd, TfrmEdit& frmEdit, TLinkHost& linkHost,
               TKtrInterpreter& interpreter, TSetupModel& setup, const TKtrState& state);
 
+    // The HF window and its input editor.
+    void SetHfWindow(TfrmMainHf* pHf) { m_pHf = pHf; }
+
+    // The message catalogue that GetMsg reads.
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
+
     // --- IMainWindowHost
     void ShowError(const QString& strText) override;
     void ShowInfo(const QString& strText) override;
     bool AskYesNo(const QString& strText) override;
+    QString GetMsg(const QString& strEntry, const QString& strDefault) const override;
     void ShowStatus(const QString& strText) override;
     void CloseStatus() override;
     void ApplyMnuBtnState(const TMnuBtnStateRec& recState) override;
@@ -51,25 +62,25 @@ public:
     void RunDialog(TMainDialog) override {}
     void ClearPane(TMainPane enuPane) override;
     void AppendToTextEditor(const QString& strText) override;
-    void HfTypeChar(std::uint8_t) override {}
-    void HfAddInputOnly(const QString&) override {}
-    void HfSetInputMode(TNewTextMode, bool) override {}
-    bool HfCaretLineEmpty() const override { return true; }
-    void HfAppendLineBreak() override {}
-    void HfSetLayoutForMode(std::uint8_t) override {}
-    void ShowHfSwitchButton(TKtrSwitch, bool) override {}
-    void PressHfQrgButton() override {}
-    int HfCallSelectorIndex() const override { return 0; }
+    void HfTypeChar(std::uint8_t bytChar) override;
+    void HfAddInputOnly(const QString& strText) override;
+    void HfSetInputMode(TNewTextMode enuMode, bool bolBackspace) override;
+    bool HfCaretLineEmpty() const override;
+    void HfAppendLineBreak() override;
+    void HfSetLayoutForMode(std::uint8_t bytPrompt) override;
+    void ShowHfSwitchButton(TKtrSwitch enuSwitch, bool bolDown) override;
+    void PressHfQrgButton() override;
+    int HfCallSelectorIndex() const override;
     QString HfCallFieldText() const override;
-    QStringList HfCallList() const override { return {}; }
-    std::optional<QDateTime> HfTransferStart() const override { return std::nullopt; }
-    void ShowHfRxTime(const QString&) override {}
+    QStringList HfCallList() const override;
+    std::optional<QDateTime> HfTransferStart() const override;
+    void ShowHfRxTime(const QString& strText) override;
     int PrActiveChannel() const override { return 0; }
     bool PrChannelConnected(int) const override { return false; }
     void PrSwitchView(int) override {}
     void PressFixButton(int) override {}
     void StepFixCard(int) override {}
-    void StopTransferStats() override {}
+    void StopTransferStats() override;
     void AbortTx(bool) override {}
     bool CaptureRecording(int) const override { return false; }
     QString AskCaptureFileName(const QString&, const QString&) override { return {}; }
@@ -96,7 +107,11 @@ public:
     void ClearQsoInfo() override;
     void ShowWindow(TMacroWindow) override {}
 
+    // Shows the APRS window (actPrAprs).
+    void SetAprsWindowShower(std::function<void()> fnShow) { m_fnShowAprs = std::move(fnShow); }
+
 private:
+    std::function<void()> m_fnShowAprs;
     TfrmMain& m_frmMain;
     TfrmCmdInterpreter& m_frmCmd;
     TfrmEdit& m_frmEdit;
@@ -104,4 +119,6 @@ private:
     TKtrInterpreter& m_interpreter;
     TSetupModel& m_setup;
     const TKtrState& m_state;
+    const TPrgMsg* m_pPrgMsg = nullptr;
+    TfrmMainHf* m_pHf = nullptr;
 };

@@ -9,24 +9,35 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
 TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     : m_options(options), m_paths(options.strDataRoot, QCoreApplication::applicationDirPath()),
-      m_protectedStore(m_settingsStore.KeyFilePath()), m_setup(m_settingsStore, m_protectedStore),
-      m_frmMain(m_styles), m_frmHexDump(m_recorder, &m_frmMain), m_frmCmd(&m_frmMain),
-      m_rs232(m_clock), m_host(m_frmMain, m_frmHexDump, m_recorder, m_setup, m_state,
-                               m_paths.Folder(QStringLiteral("LBook")) + QStringLiteral("log.csv")),
+      m_frmSpeak(m_paths, m_prgMsg), m_protectedStore(m_settingsStore.KeyFilePath()),
+      m_setup(m_settingsStore, m_protectedStore), m_frmMain(m_styles),
+      m_frmHexDump(m_recorder, &m_frmMain), m_frmCmd(&m_frmMain),
+      m_frmHf(m_styles, m_state, m_setup, m_clock), m_rs232(m_clock),
+      m_host(m_frmMain, m_frmHexDump, m_recorder, m_setup, m_state,
+             m_paths.Folder(QStringLiteral("LBook")) + QStringLiteral("log.csv")),
       m_commands(m_state, m_rs232, m_clock, m_setup, m_host),
       m_interpreter(m_state, m_host, m_commands, m_clock, m_setup),
       m_dispatcher(m_state, m_interpreter, m_host),
       m_sequences(m_state, m_rs232, m_commands, m_clock, m_setup, m_host, m_host),
       m_mainHost(m_frmMain, m_frmCmd, m_frmEdit, m_host, m_interpreter, m_setup, m_state),
       m_expander(m_state, m_clock, m_mainHost), m_mainLink(m_commands, m_interpreter, m_sequences),
-      m_actions(m_state, m_mainLink, m_mainHost, m_expander, m_setup, m_clock) {
+      m_actions(m_state, m_mainLink, m_mainHost, m_expander, m_setup, m_clock),
+      m_aprsHost(m_setup, m_state, m_paths, m_clock, &m_frmMain) {
     m_host.SetMainActions(&m_actions);
+    m_sounds.SetEnabledQuery([this] { return m_setup.Bool({kKeySetup, "Sound"}); });
+    m_sounds.SetMainTimerQuery([this] { return m_actions.MainTimerRunning(); });
+    m_host.SetSoundQueue(&m_sounds);
+    m_host.SetPrgMsg(&m_prgMsg);
+    m_mainHost.SetPrgMsg(&m_prgMsg);
+    m_frmMain.SetPrgMsg(&m_prgMsg);
+    m_frmEdit.SetPrgMsg(&m_prgMsg);
     m_actions.SetSaveFolder(m_paths.Folder(QStringLiteral("Save")));
     m_actions.SetProgramFolder(m_paths.ShippedDir());
     m_host.SetInterpreter(&m_interpreter);
@@ -77,11 +88,6 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     // The text editor is the active terminal window while it has the focus.
     connect(&m_frmEdit, &TfrmEdit::TerminalWindowActivated, this,
             [this](std::uint8_t bytWindow) { m_actions.SetActiveWindow(bytWindow); });
-    connect(qApp, &QApplication::focusWindowChanged, this, [this](QWindow* pWindow) {
-        if (pWindow != nullptr && pWindow == m_frmMain.windowHandle()) {
-            m_actions.SetActiveWindow(1);
-        }
-    });
     connect(&m_frmCmd, &TfrmCmdInterpreter::CommandEntered, this, [this](const QString& strLine) {
         m_commands.TxCmdToKtr(CodePage::UnicodeToCp1252(strLine));
     });
@@ -91,6 +97,48 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     });
     connect(&m_sequences, &TKtrSequences::ShutdownFinished, this,
             &TVeskaProgram::OnShutdownFinished);
+    ConnectHfWindow();
+    m_mainHost.SetAprsWindowShower([this] { m_aprsHost.ShowWindow(); });
+    connect(&m_aprsHost, &TAprsHost::Activated, this, [this] { m_actions.SetActiveWindow(4); });
+    connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, &m_aprsHost,
+            &TAprsHost::RefreshSettings);
+}
+
+void TVeskaProgram::ConnectHfWindow() {
+    m_host.SetHfWindow(&m_frmHf);
+    m_mainHost.SetHfWindow(&m_frmHf);
+    m_frmHf.SetSaveFolder(m_paths.Folder(QStringLiteral("Save")));
+    m_frmHf.SetMacroExpander([this](const QString& strText) {
+        return TMacroExpander::StripTxMacros(m_expander.ExpandMacros(strText, 0));
+    });
+    m_frmHf.SetMsgSource([this](const QString& strEntry, const QString& strDefault) {
+        return m_mainHost.GetMsg(strEntry, strDefault);
+    });
+    m_frmHf.SetQuestion([this](const QString& strText) { return m_host.AskYesNo(strText); });
+    m_frmHf.SetActiveQuery([this] { return m_actions.ActiveWindow() == 1; });
+    connect(&m_frmHf, &TfrmMainHf::TxData, this,
+            [this](const QByteArray& bytText) { m_commands.TxDataToKtr(bytText); });
+    connect(&m_frmHf, &TfrmMainHf::TxCmd, this,
+            [this](const QByteArray& bytLine) { m_commands.TxCmdToKtr(bytLine); });
+    connect(&m_frmHf, &TfrmMainHf::MainActionWanted, this, &TVeskaProgram::OnActionTriggered);
+    connect(&m_frmHf, &TfrmMainHf::ConnectionAlertStopWanted, this,
+            [this] { m_interpreter.StopConnectionAlert(); });
+    connect(&m_frmHf, &TfrmMainHf::Activated, this, [this] {
+        m_actions.SetActiveWindow(1);
+        m_actions.SetMnuBtnEnabled();
+    });
+    connect(&m_frmHf, &TfrmMainHf::LastSelectChanged, this,
+            [this](const QString& strSelect) { m_actions.SetLastSelect(strSelect); });
+    connect(&m_frmHf, &TfrmMainHf::EditWanted, this,
+            [this](const QString& strText) { m_actions.StrToEdit(strText); });
+    connect(&m_setup, &TSetupModel::SettingsLoaded, this, [this] {
+        m_frmHf.RefreshFromSettings();
+        m_frmHf.SetAutoLineFeed(m_setup.Int({kKeySetup, "WordWrap"}));
+    });
+}
+
+QString TVeskaProgram::TempFolder() const {
+    return m_paths.Folder(QStringLiteral("Temp"));
 }
 
 bool TVeskaProgram::Start() {
@@ -103,12 +151,16 @@ bool TVeskaProgram::Start() {
     m_setup.SetDefaultMapFolder(m_paths.Folder(QStringLiteral("APRS-Karten")));
     m_setup.LoadSettings();
     m_setup.LoadColors();
+    if (!LoadLanguage()) {
+        return false;
+    }
     m_styles.SetFontSize(m_setup.Int({kKeySetup, "FontSize"}));
     m_state.bolVelmarLayout = m_setup.Int({kKeyButton, "PrgLay"}) == 1;
     m_frmEdit.SetWordWrap(m_setup.Int({kKeySetup, "WordWrap"}));
     m_frmCmd.SetHistory(FromCommaText(m_setup.Text({kKeyHistory, "HistoryCommand"})));
     m_frmMain.SetCmdOffset(QPoint(m_setup.Int({kKeyPosition, "frmCmdLeftToMain"}),
                                   m_setup.Int({kKeyPosition, "frmCmdTopToMain"})));
+    m_aprsHost.Start();
     m_frmMain.SetLocations(QDir::toNativeSeparators(m_paths.DataRoot()),
                            QDir::toNativeSeparators(m_settingsStore.Path()));
 
@@ -136,12 +188,15 @@ bool TVeskaProgram::Start() {
     // The message pane of the last run comes back when window contents are kept.
     if (m_setup.Bool({kKeySetup, "SaveWin"})) {
         m_frmMain.MsgDocument().LoadFromFile(MsgFile());
+        m_frmHf.LoadContents(TempFolder());
     }
     if (!bolFoldersOk) {
         m_frmMain.AddPrgMsg(strError);
     }
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
+    m_frmHf.SetAutoLineFeed(m_setup.Int({kKeySetup, "WordWrap"}));
     m_frmMain.show();
+    m_frmHf.show();
     // The stored states of the message pane and the automatic interpreter.
     const bool bolShowKtrMsg = m_setup.Bool({kKeyMenue, "ShowKtrMsg"});
     m_actions.SetChecked(TMainActionId::actShowKtrMsg, bolShowKtrMsg);
@@ -199,6 +254,8 @@ void TVeskaProgram::EditQsoMacro(const QString& strName) {
                                  : strName == QLatin1String("Qrt") ? TTextSetting{kKeySetup, "Qrt"}
                                                                    : TTextSetting{kKeySetup, "Id"};
     TfrmMakroEdit frmMakro(m_expander, &m_frmMain);
+    frmMakro.SetPrgMsg(&m_prgMsg);
+    m_frmSpeak.ApplyTo(&frmMakro);
     frmMakro.SetDescription(strName == QLatin1String("Chov")  ? QStringLiteral("Changeover")
                             : strName == QLatin1String("Qrt") ? QStringLiteral("QRT")
                                                               : QStringLiteral("Identifikation"));
@@ -260,13 +317,38 @@ void TVeskaProgram::OnShutdownFinished() {
     m_actions.StopMainTimer();
     m_setup.SaveSettings(false);
     m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
+    if (m_setup.Bool({kKeySetup, "SaveWin"})) {
+        m_frmHf.SaveContents(TempFolder());
+    }
     if (m_setup.Bool({kKeySetup, "SaveWin"}) && !m_frmMain.MsgDocument().SaveToFile(MsgFile())) {
         std::fprintf(stderr, "veska: the message pane could not be saved to %s\n",
                      qPrintable(MsgFile()));
     }
     m_clock.SetEnding(true);
     m_frmHexDump.close();
+    m_frmHf.close();
     m_frmMain.ConfirmClose();
     m_simulator.Stop();
     Q_EMIT Finished();
+}
+
+bool TVeskaProgram::LoadLanguage() {
+    const TTextSetting setSpeak{kKeySetup, "Speak"};
+    quint16 intResult = m_frmSpeak.LoadSpeakFile(m_setup.Text(setSpeak), false);
+    for (const char* pchrFallback : {"english.spk", "deutsch.spk"}) {
+        if (intResult == 0) {
+            return true;
+        }
+        m_setup.SetText(setSpeak, QString::fromLatin1(pchrFallback));
+        intResult = m_frmSpeak.LoadSpeakFile(m_setup.Text(setSpeak), false);
+    }
+    if (intResult == 0) {
+        return true;
+    }
+    std::fprintf(stderr, "veska: no valid language file found\n");
+    if (intResult == 1) {
+        QMessageBox::critical(nullptr, QStringLiteral("Fehler"),
+                              QStringLiteral("No valid speakfile found, Veska loading abort!"));
+    }
+    return false;
 }

@@ -58,6 +58,13 @@ public:
     // Becomes the last frequency; the frequency display bfntQrg shows it followed by " kHz".
     virtual void SetLastQrg(const QString& strQrg) = 0;
     virtual void ShowErrorBox(const QString& strText) = 0;
+    // The current text of a program-message catalogue entry; "%cr%" becomes CR LF. Without a
+    // catalogue, the default text.
+    virtual QString GetMsg(const QString& strEntry, const QString& strDefault) const {
+        Q_UNUSED(strEntry);
+        QString strText = strDefault;
+        return strText.replace(QStringLiteral("%cr%"), QStringLiteral("\r\n"));
+    }
     // The command interpreter window's prompt label.
     virtual void ShowPromptText(const QByteArray& bytPrompt) = 0;
     virtual void CloseStatusMessage() = 0;

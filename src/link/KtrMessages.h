@@ -1,7 +1,7 @@
 #pragma once
 // The program-message catalogue entries that the controller link shows, with their default
-// (German) texts. The language files replace the texts later; until then this is the one place
-// where they are written.
+// (German) texts. The language files replace the texts in the catalogue; callers that have a
+// host read them with GetMsg(entry, default), KtrMsg gives the default.
 
 #include <QString>
 

@@ -340,7 +340,8 @@ void TKtrInterpreter::LinkLevel(const QByteArray& bytLine) {
     }
     m_events.SetSpeedMaximum(kSpeedMaximum[qMin<int>(m_state.bytLinkLevel, 3)]);
     if (bytPrevious == "*** BAD ARGUMENT") {
-        m_events.ShowErrorBox(KtrMsg(kMsgErrNoL3Support));
+        m_events.ShowErrorBox(m_events.GetMsg(QString::fromLatin1(kMsgErrNoL3Support.strEntry),
+                                              QString::fromUtf8(kMsgErrNoL3Support.strDefault)));
     }
 }
 

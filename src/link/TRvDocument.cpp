@@ -1,6 +1,7 @@
 #include "link/TRvDocument.h"
 
 #include "link/TRvStyleSheet.h"
+#include "support/TAfuClock.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -8,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace {
 bool HasTextBeforeCr(const QString& strText) {
@@ -27,13 +30,38 @@ TRvDocument::TRvDocument(QTextDocument& docText, const TRvStyleSheet& styles)
     : m_docText(docText), m_styles(styles) {
     // Terminal text is never edited: an undo history would only grow.
     m_docText.setUndoRedoEnabled(false);
+    m_timWrite.setSingleShot(true);
+    m_timWrite.callOnTimeout([this] { WriteHeld(); });
 }
 
-int TRvDocument::LineCount() const {
+void TRvDocument::SetWriteDelay(const TAfuClock& clock, int intProgramMs) {
+    WriteHeld();
+    m_pClock = &clock;
+    m_intDelayMs = qMax(0, intProgramMs);
+}
+
+void TRvDocument::WriteHeld() {
+    m_timWrite.stop();
+    if (m_lisHeld.isEmpty()) {
+        return;
+    }
+    const QList<THeldWrite> lisHeld = std::exchange(m_lisHeld, {});
+    m_intHeldChars = 0;
+    for (const THeldWrite& recWrite : lisHeld) {
+        Write(recWrite.strText, recWrite.intStyle, recWrite.intTrim, recWrite.intParagraph);
+    }
+}
+
+int TRvDocument::LineCount() {
+    WriteHeld();
     return m_docText.blockCount();
 }
 
 void TRvDocument::Clear() {
+    // Held text is older than the clearing: it would be removed with the rest.
+    m_timWrite.stop();
+    m_lisHeld.clear();
+    m_intHeldChars = 0;
     m_docText.clear();
 }
 
@@ -59,13 +87,41 @@ void TRvDocument::TrimTo(int intLines) {
 }
 
 void TRvDocument::AddRvText(const QString& strText, int intStyle, int intTrim, int intParagraph) {
+    if (m_pClock == nullptr || m_intDelayMs == 0) {
+        Write(strText, intStyle, intTrim, intParagraph);
+        return;
+    }
+    // Text that only continues the line in the same style joins the write before it: writing
+    // both at once gives the same lines (a BS in the second part deletes the same character).
+    if (!m_lisHeld.isEmpty() && intTrim == 0 && intParagraph < 0) {
+        THeldWrite& recLast = m_lisHeld.last();
+        if (recLast.intStyle == intStyle && recLast.intTrim == 0 && recLast.intParagraph < 0) {
+            recLast.strText += strText;
+        } else {
+            m_lisHeld.append({strText, intStyle, intTrim, intParagraph});
+        }
+    } else {
+        m_lisHeld.append({strText, intStyle, intTrim, intParagraph});
+    }
+    m_intHeldChars += strText.size();
+    if (m_intHeldChars >= kMaxHeldChars) {
+        WriteHeld();
+    } else if (!m_timWrite.isActive()) {
+        // Started by the first held write only, so no text waits longer than the delay.
+        m_pClock->StartTimer(m_timWrite, m_intDelayMs);
+    }
+}
+
+void TRvDocument::Write(const QString& strText, int intStyle, int intTrim, int intParagraph) {
     const bool bolShowedEnd = m_pView == nullptr || m_pView->ShowsEnd();
     const bool bolSelected = m_pView != nullptr && m_pView->HasSelection();
 
+    QTextCursor cursor(&m_docText);
+    // One edit: the document is laid out once for the whole text, not once per line.
+    cursor.beginEditBlock();
     if (intTrim == 1 || intTrim == 3) {
         RemoveEmptyLastLine();
     }
-    QTextCursor cursor(&m_docText);
     cursor.movePosition(QTextCursor::End);
     const QTextCharFormat& fmtStyle = m_styles.Format(intStyle);
     // A new line for the text before the first CR; when that text is empty the CR itself
@@ -107,6 +163,7 @@ void TRvDocument::AddRvText(const QString& strText, int intStyle, int intTrim, i
     if (intTrim == 2 || intTrim == 3) {
         RemoveEmptyLastLine();
     }
+    cursor.endEditBlock();
     if (bolShowedEnd && !bolSelected && m_pView != nullptr) {
         m_pView->ScrollToEnd();
     }
@@ -121,7 +178,8 @@ void TRvDocument::AddRvText(const QString& strText, int intStyle, int intTrim, i
     }
 }
 
-bool TRvDocument::SaveToFile(const QString& strPath) const {
+bool TRvDocument::SaveToFile(const QString& strPath) {
+    WriteHeld();
     QSaveFile fileOut(strPath);
     if (!fileOut.open(QIODevice::WriteOnly)) {
         return false;
@@ -131,7 +189,7 @@ bool TRvDocument::SaveToFile(const QString& strPath) const {
 }
 
 bool TRvDocument::LoadFromFile(const QString& strPath) {
-    m_docText.clear();
+    Clear();
     QFile fileIn(strPath);
     if (fileIn.size() > kMaxFileSize || !fileIn.open(QIODevice::ReadOnly)) {
         return false;

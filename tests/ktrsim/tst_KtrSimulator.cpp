@@ -433,6 +433,76 @@ private Q_SLOTS:
                                                    "bye\x04"));
     }
 
+    void keyboardModeToolsAnswer() {
+        TKtrSimulator simKtr;
+        std::unique_ptr<TSlavePort> pPort;
+        QVERIFY(StartTerminal(simKtr, pPort));
+        const auto fnLines = [&](const QByteArray& strSend, int intLines) {
+            pPort->Write(strSend);
+            pPort->WaitUntil([&](const QByteArray& strData) {
+                return ParseStream(strData).lisLines.size() >= intLines;
+            });
+            return ParseStream(pPort->Take()).lisLines;
+        };
+        // RTTY: the rate and the shift are commands.
+        QVERIFY(pPort->Command("BAUD"));
+        QVERIFY(pPort->WaitFor("rtty:"));
+        pPort->Take();
+        QCOMPARE(fnLines("\x1b"
+                         "BAUD 75\n\r\x1b"
+                         "BAUD 33\n\r\x1bTR 3\n\r",
+                         3),
+                 QByteArrayList({"*** BAUDRATE: 75", "*** BAD ARGUMENT", "*** TR: 3"}));
+        QCOMPARE(simKtr.Setting("BAUDOT"), QByteArray("75"));
+        QCOMPARE(simKtr.PromptLevel(), int(TKtrSimulator::plRtty));
+
+        // PSK31: single characters, taken at once and answered, never echoed.
+        QVERIFY(pPort->Command("PSKT"));
+        QVERIFY(pPort->WaitFor("psk31:"));
+        pPort->Take();
+        QCOMPARE(fnLines("\x0c\x0c\x0b\x03\x0e\x02\x02\x06", 8),
+                 QByteArrayList({"*** PSK31 OFFSET: 1 HZ", "*** PSK31 OFFSET: 2 HZ",
+                                 "*** PSK31 OFFSET: 1 HZ", "*** SQUELCH: OFF", "*** NET: OFF",
+                                 "*** PSK31-Mode:  DQPSK", "*** PSK31-Mode:  inverted DQPSK",
+                                 "*** PSK31 OFFSET: 0 HZ"}));
+        QCOMPARE(simKtr.TxBufferSize(), 0);
+
+        // CW: speed up and down leave the automatic speed; AUTO switches it; SHow tells it.
+        QVERIFY(pPort->Command("CWT"));
+        QVERIFY(pPort->WaitFor("cw:"));
+        pPort->Take();
+        QCOMPARE(fnLines("\x15\x04\x04\x06", 4),
+                 QByteArrayList({"FIX-SPEED MODE - 21 WPM", "FIX-SPEED MODE - 20 WPM",
+                                 "FIX-SPEED MODE - 19 WPM", "AUTO-SPEED MODE - 19 WPM"}));
+        QVERIFY(simKtr.CwAuto());
+        QCOMPARE(fnLines("\x1bSHow\n\r", 1), QByteArrayList({"AUTO-SPEED MODE - 19 WPM"}));
+        // Outside the CW level SHow is unknown.
+        QVERIFY(pPort->Command("DV"));
+        QVERIFY(pPort->WaitFor(kCmdPrompt));
+        pPort->Take();
+        QCOMPARE(fnLines("\x1bSH\n\r", 1), QByteArrayList({"*** ERROR: unknown command"}));
+    }
+
+    void trafficOfKnownSizeArrivesAtTheLineRate() {
+        TKtrSimulator simKtr;
+        simKtr.SetTimeScale(0.01);
+        std::unique_ptr<TSlavePort> pPort;
+        QVERIFY(StartTerminal(simKtr, pPort));
+        TKtrSimControl ctlKtr(simKtr);
+        QString strError;
+        QVERIFY(!ctlKtr.Execute("traffic x", &strError));
+        QVERIFY(ctlKtr.Execute("traffic 130", &strError));
+        QVERIFY(simKtr.TrafficRunning());
+        QVERIFY(pPort->WaitUntil(
+            [](const QByteArray& strData) { return ParseStream(strData).strHfRx.size() >= 130; }));
+        const QByteArray strRx = ParseStream(pPort->Take()).strHfRx;
+        QCOMPARE(strRx.size(), 130);
+        QCOMPARE(strRx.at(63), '\r');
+        QCOMPARE(strRx.at(127), '\r');
+        QVERIFY(strRx.startsWith("THE QUICK BROWN FOX"));
+        QVERIFY(!simKtr.TrafficRunning());
+    }
+
     void partnerCallsInAndLeaves() {
         TKtrSimulator simKtr;
         std::unique_ptr<TSlavePort> pPort;

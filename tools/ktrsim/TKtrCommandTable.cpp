@@ -44,6 +44,9 @@ const C::TEntryRec g_arrEntries[] = {
     {"CHO", "CHOCHR", C::cmdChoChr},
     {"CTR", "CTRLCH", C::cmdCtrlChr},
     {"QRT", "QRTCHR", C::cmdQrtChr},
+    // Tool commands of the keyboard modes: RTTY shift, CW speed display.
+    {"TR", "TR", C::cmdShift},
+    {"SH", "SHOW", C::cmdShow},
     // Parameters that are only remembered.
     {"ST", "STATUS", C::cmdSetting},
     {"TNC", "TNC", C::cmdSetting},

@@ -40,6 +40,8 @@ public:
         cmdChoChr,
         cmdCtrlChr,
         cmdQrtChr,
+        cmdShift,
+        cmdShow,
         cmdSetting
     };
 

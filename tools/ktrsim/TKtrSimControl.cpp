@@ -21,6 +21,7 @@ QString TKtrSimControl::Help() {
         "  connect CALL            a partner calls in (HF link, we receive first)\n"
         "  disconnect              the HF link ends\n"
         "  hf TEXT                 TEXT and CR received over HF\n"
+        "  traffic N               N characters received over HF at the line rate\n"
         "  line TEXT               TEXT as a line on the command channel\n"
         "  msg TEXT                TEXT and CR on the message channel\n"
         "  packet N TYPE TEXT      TEXT and CR on packet channel N (0 monitor .. 11) with the\n"
@@ -60,6 +61,13 @@ bool TKtrSimControl::Execute(const QByteArray& strLine, QString* pstrError) {
         m_simKtr.Disconnect();
     } else if (strWord == "hf") {
         m_simKtr.InjectHfText(strRest + '\r');
+    } else if (strWord == "traffic") {
+        bool bolOk = false;
+        const int intSize = strRest.trimmed().toInt(&bolOk);
+        if (!bolOk || intSize <= 0 || intSize > 10 * 1024 * 1024) {
+            return Fail(pstrError, QStringLiteral("traffic needs a size (1 .. 10485760)"));
+        }
+        m_simKtr.InjectHfTraffic(intSize);
     } else if (strWord == "line") {
         m_simKtr.InjectCommandLine(strRest);
     } else if (strWord == "msg") {

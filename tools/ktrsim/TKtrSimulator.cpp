@@ -115,7 +115,7 @@ QByteArray Digit(int intValue) {
 
 TKtrSimulator::TKtrSimulator(QObject* parent)
     : QObject(parent), m_pPty(new TKtrPty(this)), m_pTimCall(new QTimer(this)),
-      m_pTimTx(new QTimer(this)), m_pTimStatus(new QTimer(this)) {
+      m_pTimTx(new QTimer(this)), m_pTimStatus(new QTimer(this)), m_pTimTraffic(new QTimer(this)) {
     bool bolOk = false;
     const double extScale = qEnvironmentVariable("VESKA_TIME_SCALE").toDouble(&bolOk);
     if (bolOk && extScale > 0.0 && std::isfinite(extScale)) {
@@ -125,6 +125,7 @@ TKtrSimulator::TKtrSimulator(QObject* parent)
     m_pTimCall->setSingleShot(true);
     connect(m_pTimCall, &QTimer::timeout, this, &TKtrSimulator::CompleteCall);
     connect(m_pTimTx, &QTimer::timeout, this, &TKtrSimulator::OnTxTick);
+    connect(m_pTimTraffic, &QTimer::timeout, this, &TKtrSimulator::OnTrafficTick);
     connect(m_pTimStatus, &QTimer::timeout, this, [this] {
         if (m_enuLink == lkConnected) {
             OutStatus();
@@ -191,6 +192,7 @@ void TKtrSimulator::SetTimeScale(double extScale) {
         m_extScale = extScale;
     }
     m_pTimTx->setInterval(RealMs(kTxTickMs));
+    m_pTimTraffic->setInterval(RealMs(kTxTickMs));
     m_pTimStatus->setInterval(RealMs(kLinkStatusMs));
 }
 
@@ -410,6 +412,9 @@ void TKtrSimulator::OnDataByte(char chrByte) {
         LinkDown(true);
         return;
     }
+    if (!m_bolTx && m_enuLink == lkNone && ToolChar(bytByte)) {
+        return;
+    }
     if (!m_bolTx) {
         if (bytByte == m_bytBk || bytByte == m_bytCho) {
             // Break-in: we take over the transmission.
@@ -442,6 +447,93 @@ void TKtrSimulator::OnDataByte(char chrByte) {
     }
     if (m_bolTx && !m_pTimTx->isActive()) {
         m_pTimTx->start();
+    }
+}
+
+bool TKtrSimulator::ToolChar(quint8 bytByte) {
+    const auto fnToggle = [this](const QByteArray& strName, bool bolDefault) {
+        const bool bolOn = m_hshSettings.value(strName, bolDefault ? "1" : "0") != "1";
+        m_hshSettings.insert(strName, bolOn ? "1" : "0");
+        OutLine("*** " + strName + ": " + (bolOn ? "ON" : "OFF"));
+    };
+    if (m_intLevel == plPsk31) {
+        switch (bytByte) {
+        case kPskUp:
+        case kPskDown:
+            m_intPskOffset += bytByte == kPskUp ? 1 : -1;
+            m_hshSettings.insert("PSK31 OFFSET", QByteArray::number(m_intPskOffset));
+            OutLine("*** PSK31 OFFSET: " + QByteArray::number(m_intPskOffset) + " HZ");
+            return true;
+        case kPskReset:
+            m_intPskOffset = 0;
+            m_hshSettings.insert("PSK31 OFFSET", "0");
+            OutLine("*** PSK31 OFFSET: 0 HZ");
+            return true;
+        case kPskSql:
+            fnToggle("SQUELCH", true);
+            return true;
+        case kPskNet:
+            fnToggle("NET", true);
+            return true;
+        case kPskInv: {
+            // DBPSK, DQPSK, inverted DQPSK in turn.
+            static const char* const kModes[] = {"DBPSK", "DQPSK", "inverted DQPSK"};
+            const int intMode = (m_hshSettings.value("PSK31-MODE", "0").toInt() + 1) % 3;
+            m_hshSettings.insert("PSK31-MODE", QByteArray::number(intMode));
+            OutLine(QByteArray("*** PSK31-Mode:  ") + kModes[intMode]);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (m_intLevel == plCw) {
+        switch (bytByte) {
+        case kCwUp:
+        case kCwDown:
+            // A speed set by hand ends the automatic speed.
+            m_intCwSpeed = qBound(5, m_intCwSpeed + (bytByte == kCwUp ? 1 : -1), 99);
+            m_bolCwAuto = false;
+            OutLine(CwSpeedText());
+            return true;
+        case kCwAuto:
+            m_bolCwAuto = !m_bolCwAuto;
+            OutLine(CwSpeedText());
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+QByteArray TKtrSimulator::CwSpeedText() const {
+    return QByteArray(m_bolCwAuto ? "AUTO-SPEED MODE - " : "FIX-SPEED MODE - ") +
+           QByteArray::number(m_intCwSpeed) + " WPM";
+}
+
+void TKtrSimulator::InjectHfTraffic(int intSize) {
+    if (intSize <= 0) {
+        return;
+    }
+    // A repeating text of known size, in lines of 64 characters.
+    static const QByteArray kPattern = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ";
+    m_strTraffic.clear();
+    m_strTraffic.reserve(intSize);
+    for (int n = 0; n < intSize; ++n) {
+        m_strTraffic.append(n % 64 == 63 ? '\r' : kPattern.at(n % kPattern.size()));
+    }
+    m_pTimTraffic->start();
+}
+
+void TKtrSimulator::OnTrafficTick() {
+    const QByteArray strPiece = m_strTraffic.left(m_intCharsPerTick);
+    m_strTraffic.remove(0, strPiece.size());
+    if (!strPiece.isEmpty()) {
+        InjectHfText(strPiece);
+    }
+    if (m_strTraffic.isEmpty()) {
+        m_pTimTraffic->stop();
     }
 }
 
@@ -552,6 +644,15 @@ void TKtrSimulator::Interpret(const QByteArray& strLine) {
             Unknown();
         } else if (strArgs.isEmpty()) {
             EnterLevel(intLevel);
+        } else if (enuCmd == TKtrCommandTable::cmdEnterRtty) {
+            // "BAUD n": the RTTY rate.
+            const QByteArray strRate = strArgs.trimmed();
+            if (strRate == "45" || strRate == "50" || strRate == "75" || strRate == "100") {
+                m_hshSettings.insert(strFull, strRate);
+                Answer("*** BAUDRATE: " + strRate);
+            } else {
+                BadArgument();
+            }
         } else {
             m_hshSettings.insert(strFull, strArgs);
         }
@@ -729,6 +830,25 @@ void TKtrSimulator::Interpret(const QByteArray& strLine) {
         m_hshSettings.insert(strFull, strArgs);
         break;
     }
+    case TKtrCommandTable::cmdShift: {
+        int intValue = 0;
+        if (strArgs.isEmpty()) {
+            Answer("*** TR: " + m_hshSettings.value("TR", "0"));
+        } else if (ParseInt(strArgs, 0, 3, intValue)) {
+            m_hshSettings.insert("TR", Digit(intValue));
+            Answer("*** TR: " + Digit(intValue));
+        } else {
+            BadArgument();
+        }
+        break;
+    }
+    case TKtrCommandTable::cmdShow:
+        if (m_intLevel != plCw) {
+            Unknown();
+        } else {
+            Answer(CwSpeedText());
+        }
+        break;
     case TKtrCommandTable::cmdSetting:
         if (!strArgs.isEmpty()) {
             m_hshSettings.insert(strFull, strArgs);

@@ -64,6 +64,16 @@ public:
     static constexpr char kPrTypeLink = '1';
     static constexpr char kPrTypeMonHeader = '2';
     static constexpr char kPrTypeMonInfo = '3';
+    // The single characters of the PSK31 and CW tool panels, taken while not transmitting.
+    static constexpr quint8 kPskUp = 12;
+    static constexpr quint8 kPskDown = 11;
+    static constexpr quint8 kPskReset = 6;
+    static constexpr quint8 kPskSql = 3;
+    static constexpr quint8 kPskNet = 14;
+    static constexpr quint8 kPskInv = 2;
+    static constexpr quint8 kCwUp = 21;
+    static constexpr quint8 kCwDown = 4;
+    static constexpr quint8 kCwAuto = 6;
 
     explicit TKtrSimulator(QObject* parent = nullptr);
     ~TKtrSimulator() override;
@@ -123,6 +133,9 @@ public:
     // information line, as the controller's monitor shows them.
     void InjectMonitorFrame(int intPort, const QByteArray& strFrom, const QByteArray& strTo,
                             const QByteArray& strVia, const QByteArray& strInfo);
+    // intSize characters received over HF at the line rate (a transfer of known size).
+    void InjectHfTraffic(int intSize);
+    bool TrafficRunning() const { return !m_strTraffic.isEmpty(); }
     // A partner calls in (HF); we receive first.
     void Connect(const QByteArray& strCall);
     // The HF link ends from the partner's side.
@@ -131,6 +144,9 @@ public:
     void SendStatus();
 
     // Observation.
+    int CwSpeed() const { return m_intCwSpeed; }
+    bool CwAuto() const { return m_bolCwAuto; }
+    int Psk31Offset() const { return m_intPskOffset; }
     QStringList ReceivedCommands() const { return m_lisCommands; }
     QByteArray ReceivedText() const { return m_strReceivedText; }
     int StatusRequestCount() const { return m_intStatusRequests; }
@@ -179,6 +195,10 @@ private:
     void OnRawLine();
     void OnDataByte(char chrByte);
     void OnStatusRequest();
+    // A tool character of the PSK31 or CW level: taken and answered; false for other bytes.
+    bool ToolChar(quint8 bytByte);
+    QByteArray CwSpeedText() const;
+    void OnTrafficTick();
     void OnAutobaud();
     void Execute(const QByteArray& strLine);
     bool ApplyRule(const QByteArray& strLine);
@@ -221,6 +241,7 @@ private:
     QTimer* m_pTimCall = nullptr;
     QTimer* m_pTimTx = nullptr;
     QTimer* m_pTimStatus = nullptr;
+    QTimer* m_pTimTraffic = nullptr;
 
     // Options.
     QChar m_chrModel = QLatin1Char('B');
@@ -263,6 +284,10 @@ private:
     QHash<QByteArray, QByteArray> m_hshSettings;
     QByteArray m_strTxBuffer;
     bool m_bolXoffSent = false;
+    QByteArray m_strTraffic;
+    int m_intPskOffset = 0;
+    int m_intCwSpeed = 20;
+    bool m_bolCwAuto = true;
 
     // Input parsing.
     bool m_bolInCommand = false;

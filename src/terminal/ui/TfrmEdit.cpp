@@ -1,6 +1,7 @@
 #include "terminal/ui/TfrmEdit.h"
 
 #include "support/CodePage.h"
+#include "support/TPrgMsg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,7 +39,10 @@ QString DialogFilter(const QString& strCatalogueFilter) {
     for (qsizetype i = 0; i + 1 < strlParts.size(); i += 2) {
         QString strPattern = strlParts.at(i + 1);
         strPattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        strlFilters << QStringLiteral("%1 (%2)").arg(strlParts.at(i), strPattern);
+        const QString strDescription = strlParts.at(i).trimmed();
+        strlFilters << (strDescription.endsWith(QLatin1Char(')'))
+                            ? strDescription
+                            : QStringLiteral("%1 (%2)").arg(strDescription, strPattern));
     }
     return strlFilters.join(QLatin1String(";;"));
 }
@@ -317,8 +321,15 @@ QString TfrmEdit::AskSaveFileName(const QString& strFolder, const QString& strSu
     return dlgSave.selectedFiles().constFirst();
 }
 
+void TfrmEdit::SetFormCaption(const QString& strCaption) {
+    m_strBaseCaption = QStringLiteral("Veska - ") + strCaption;
+    UpdateCaption();
+}
+
 QString TfrmEdit::GetMsg(const QString& strEntry, const QString& strDefault) const {
-    Q_UNUSED(strEntry);
+    if (m_pPrgMsg != nullptr) {
+        return m_pPrgMsg->GetMsg(strEntry, strDefault);
+    }
     QString strText = strDefault;
     return strText.replace(QLatin1String("%cr%"), QLatin1String("\n"));
 }

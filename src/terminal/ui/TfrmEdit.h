@@ -10,6 +10,7 @@
 
 class QAction;
 class QTextEdit;
+class TPrgMsg;
 
 class TfrmEdit : public QMainWindow {
     Q_OBJECT
@@ -51,6 +52,13 @@ public:
     bool LoadFromFile(const QString& strPath);
     bool SaveToFile(const QString& strPath);
 
+    // The message catalogue the window's messages are read from.
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
+
+public Q_SLOTS:
+    // The window's own caption: the base caption becomes "Veska - " and this text.
+    void SetFormCaption(const QString& strCaption);
+
 Q_SIGNALS:
     // The window became active: the main window's active terminal window is now bytWindow.
     void TerminalWindowActivated(std::uint8_t bytWindow);
@@ -78,6 +86,7 @@ private:
     bool AskSaveChanges();
 
     QTextEdit* m_memEdit = nullptr;
+    const TPrgMsg* m_pPrgMsg = nullptr;
     QString m_strBaseCaption;
     QString m_strSaveFolder;
     QString m_strFileName;

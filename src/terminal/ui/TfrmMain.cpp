@@ -7,6 +7,7 @@
 #include "link/TRvDocument.h"
 #include "link/ui/TRvView.h"
 #include "support/CodePage.h"
+#include "support/TPrgMsg.h"
 #include "widgets/TMyLamp.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ void SetLabelColor(QLabel* lbl, const QColor& col) {
 TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     resize(1100, 640);
+    m_strBaseCaption = QStringLiteral("Veska " VESKA_VERSION);
 
     CreateActions();
 
@@ -91,6 +93,7 @@ TfrmMain::TfrmMain(const TRvStyleSheet& styles, QWidget* parent) : QMainWindow(p
     m_pMsgDoc->SetView(m_rveMsg);
     // Selecting text with the left mouse button opens the pane's pop-up menu.
     m_rveMsg->viewport()->installEventFilter(this);
+    CreateMsgPopup();
     // The status message of a running controller sequence, above the message pane.
     m_lblStatusMsg = new QLabel(this);
     m_lblStatusMsg->setObjectName(QStringLiteral("lblStatusMsg"));
@@ -184,8 +187,13 @@ TfrmMain::~TfrmMain() {
     delete m_pMsgDoc;
 }
 
+void TfrmMain::SetBaseCaption(const QString& strCaption) {
+    m_strBaseCaption = strCaption;
+    UpdateTitle();
+}
+
 void TfrmMain::UpdateTitle() {
-    QString strTitle = QStringLiteral("Veska " VESKA_VERSION);
+    QString strTitle = m_strBaseCaption;
     if (m_bolSimulated) {
         strTitle += QStringLiteral(" - simulated controller");
     }
@@ -337,9 +345,16 @@ bool TfrmMain::eventFilter(QObject* pWatched, QEvent* event) {
     return QMainWindow::eventFilter(pWatched, event);
 }
 
+QString TfrmMain::GetMsg(const QString& strEntry, const QString& strDefault) const {
+    return m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(strEntry, strDefault)
+                                : TPrgMsg::CrMacroToBreak(strDefault);
+}
+
 bool TfrmMain::AskClose() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"),
-                    QStringLiteral("Programm wirklich beenden ?"), QMessageBox::NoButton, this);
+    QMessageBox box(
+        QMessageBox::Warning, GetMsg(QStringLiteral("lblWordWarning"), QStringLiteral("Warnung")),
+        GetMsg(QStringLiteral("lblQueClose"), QStringLiteral("Programm wirklich beenden ?")),
+        QMessageBox::NoButton, this);
     QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* btnNo = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
     box.setDefaultButton(btnNo);
@@ -477,14 +492,8 @@ bool TfrmMain::IsPendingAction(TMainActionId idAction) {
     case A::actPrChn9:
     case A::actPrChn10:
     case A::actPrDx:
-    case A::actPrAprs:
     case A::actAutoCq:
     case A::actConnect:
-    case A::actRx:
-    case A::actRxText:
-    case A::actBreak:
-    case A::actDisc:
-    case A::actDiscText:
     case A::actRemote:
     case A::actFix1:
     case A::actFix2:
@@ -511,9 +520,6 @@ bool TfrmMain::IsPendingAction(TMainActionId idAction) {
     case A::actFlashUpdate:
     case A::actSetup:
     case A::actShowInfo:
-    case A::actTrashQso:
-    case A::actTrashTxHf:
-    case A::actTrashRxHf:
     case A::actTrashTxPr:
     case A::actTrashRxPr:
     case A::actWinV:
@@ -560,20 +566,26 @@ void TfrmMain::ShowVelmarStatus(const QString& strText) {
     m_mpnlVelmarStatus->setText(strText);
 }
 
+void TfrmMain::CreateMsgPopup() {
+    m_pmnMsg = new QMenu(this);
+    m_pmnMsg->setObjectName(QStringLiteral("pmnMsg"));
+    const std::tuple<const char*, const char*, int> kItems[] = {{"pmnMsgDir", "Inhalt anzeigen", 4},
+                                                                {"pmnMsgList", "Listen", 5},
+                                                                {"pmnMsgRead", "Lesen", 6},
+                                                                {"pmnMsgCopy", "Kopieren", 7},
+                                                                {"pmnMsgEdit", "Editieren", 8}};
+    for (const auto& [pchrName, pchrCaption, intItem] : kItems) {
+        QAction* act = m_pmnMsg->addAction(QString::fromLatin1(pchrCaption));
+        act->setObjectName(QString::fromLatin1(pchrName));
+        connect(act, &QAction::triggered, this,
+                [this, intItem = intItem] { Q_EMIT MenuItemClicked(intItem, m_strMsgSelection); });
+    }
+}
+
 void TfrmMain::ShowMsgPopup(const QPoint& ptGlobal) {
-    const QString strSelection = m_rveMsg->textCursor().selectedText().trimmed();
+    m_strMsgSelection = m_rveMsg->textCursor().selectedText().trimmed();
     QTextCursor cursor = m_rveMsg->textCursor();
     cursor.clearSelection();
     m_rveMsg->setTextCursor(cursor);
-    QMenu mnuPopup(this);
-    mnuPopup.setObjectName(QStringLiteral("pmnMsg"));
-    const std::pair<const char*, int> kItems[] = {
-        {"Inhalt anzeigen", 4}, {"Listen", 5}, {"Lesen", 6}, {"Kopieren", 7}, {"Editieren", 8}};
-    for (const auto& [pchrCaption, intItem] : kItems) {
-        QAction* act = mnuPopup.addAction(QString::fromLatin1(pchrCaption));
-        connect(act, &QAction::triggered, this, [this, intItem = intItem, strSelection] {
-            Q_EMIT MenuItemClicked(intItem, strSelection);
-        });
-    }
-    mnuPopup.exec(ptGlobal);
+    m_pmnMsg->exec(ptGlobal);
 }

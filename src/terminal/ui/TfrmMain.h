@@ -12,9 +12,11 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QToolBar;
 class TMyLamp;
 class TfrmCmdInterpreter;
+class TPrgMsg;
 class TRvDocument;
 class TRvStyleSheet;
 class TRvView;
@@ -47,8 +49,12 @@ public:
     void CloseStatusMsg();
     // The controller behind the port is the simulator: title and status line say so.
     void SetSimulated(bool bolSimulated, const QString& strDevice);
-    // The question before the program ends ("Programm wirklich beenden ?"); true for "Ja".
+    // The question before the program ends (lblQueClose); true for "Ja".
     bool AskClose();
+    // The message catalogue the window's own messages are read from.
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
+    // A catalogue text ("%cr%" as CR LF); the default while no catalogue is set.
+    QString GetMsg(const QString& strEntry, const QString& strDefault) const;
     // The data root and the settings file, shown as the status line's hint.
     void SetLocations(const QString& strDataRoot, const QString& strSettingsFile);
 
@@ -95,6 +101,8 @@ Q_SIGNALS:
 public Q_SLOTS:
     // Lets the next close go through (after the shutdown sequence has run).
     void ConfirmClose();
+    // The caption built from the message catalogue; the simulator mark is added to it.
+    void SetBaseCaption(const QString& strCaption);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +113,7 @@ private:
     void UpdateTitle();
     void ShowAutoCmdInterpreter(bool bolConverse);
     void CreateActions();
+    void CreateMsgPopup();
     void ShowMsgPopup(const QPoint& ptGlobal);
 
     TRvView* m_rveMsg = nullptr;
@@ -135,7 +144,12 @@ private:
     QLabel* m_bfntQrg2 = nullptr;
     QToolBar* m_tlbTransfer = nullptr;
     QToolBar* m_tlbVelmar = nullptr;
+    // The message pane's pop-up menu and the selection it works on.
+    QMenu* m_pmnMsg = nullptr;
+    QString m_strMsgSelection;
+    QString m_strBaseCaption;
     TfrmCmdInterpreter* m_pCmdInterpreter = nullptr;
+    const TPrgMsg* m_pPrgMsg = nullptr;
     QPoint m_ptCmdOffset{50, 50};
     bool m_bolConverse = true;
     // Minimised: whether the automatic interpreter is to be shown on restore.

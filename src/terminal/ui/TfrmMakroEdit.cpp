@@ -1,5 +1,6 @@
 #include "terminal/ui/TfrmMakroEdit.h"
 
+#include "support/TPrgMsg.h"
 #include "terminal/TMacroExpander.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ QStringList Makros(std::initializer_list<const char*> lisNames) {
 TfrmMakroEdit::TfrmMakroEdit(TMacroExpander& expander, QWidget* parent)
     : QDialog(parent), m_expander(expander) {
     setObjectName(QStringLiteral("frmMakroEdit"));
-    setWindowTitle(QStringLiteral("Veska - Makrotext Editor"));
+    SetFormCaption(QStringLiteral("Makrotext Editor"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* mnuBar = new QMenuBar(this);
@@ -214,8 +215,11 @@ bool TfrmMakroEdit::eventFilter(QObject* pWatched, QEvent* event) {
     return QDialog::eventFilter(pWatched, event);
 }
 
+void TfrmMakroEdit::SetFormCaption(const QString& strCaption) {
+    setWindowTitle(QStringLiteral("Veska - ") + strCaption);
+}
+
 QString TfrmMakroEdit::GetMsg(const QString& strEntry, const QString& strDefault) const {
-    Q_UNUSED(strEntry);
-    QString strText = strDefault;
-    return strText.replace(QLatin1String("%cr%"), QLatin1String("\n"));
+    return m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(strEntry, strDefault)
+                                : TPrgMsg::CrMacroToBreak(strDefault);
 }

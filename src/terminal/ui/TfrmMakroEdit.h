@@ -13,6 +13,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class TMacroExpander;
+class TPrgMsg;
 
 class TfrmMakroEdit : public QDialog {
     Q_OBJECT
@@ -34,6 +35,16 @@ public:
     // text last taken over back into the memo.
     void done(int intResult) override;
 
+    // The message catalogue the window's texts are read from.
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) {
+        m_pPrgMsg = pPrgMsg;
+        SetPreview(m_bolPreview); // the head text again, from the catalogue
+    }
+
+public Q_SLOTS:
+    // The window's own caption; the program name is put in front.
+    void SetFormCaption(const QString& strCaption);
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* event) override;
     // The current text of a program-message entry (the default until the catalogue exists).
@@ -49,6 +60,7 @@ private:
     QString EditText() const;
 
     TMacroExpander& m_expander;
+    const TPrgMsg* m_pPrgMsg = nullptr;
     QLabel* m_lblHead = nullptr;
     QLineEdit* m_edtDescription = nullptr;
     QPlainTextEdit* m_memMakro = nullptr;

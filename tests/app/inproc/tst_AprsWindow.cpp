@@ -1,0 +1,118 @@
+// The whole program in-process: the APRS window opened from the main window, a server chosen
+// from the shipped list (overridden in the data root by one that points at a loopback server),
+// the stations of an earlier session loaded, the "TCP" button pressed, and the server's reports
+// found in the station store and the monitor pane.
+#include "../../aprs/TLoopbackAprsServer.h"
+#include "app/TVeskaProgram.h"
+#include "aprs/TAprsStationStore.h"
+#include "ktrsim/TKtrSimulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T* FindTop(const char* strName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(strName)) {
+            return qobject_cast<T*>(w);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstAprsWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void serverFeedReachesStore() {
+        QTemporaryDir tmpData;
+        TLoopbackAprsServer server;
+        QFile fileServers(tmpData.path() + "/Server.dat");
+        QVERIFY(fileServers.open(QIODevice::WriteOnly));
+        fileServers.write("nowhere.invalid:14580;not this one\r\n" + server.ServerLine().toUtf8() +
+                          "\r\n");
+        fileServers.close();
+
+        // A station of an earlier session.
+        TAprsStationStore storeEarlier;
+        TAprsInfo recEarlier;
+        recEarlier.strCall = QStringLiteral("DB0OLD");
+        recEarlier.strB = QStringLiteral("50.1");
+        recEarlier.strL = QStringLiteral("8.7");
+        recEarlier.chrSymTab = QLatin1Char('/');
+        recEarlier.chrSymCode = QLatin1Char('#');
+        // Received a minute ago: well inside the station lifetime.
+        const QDateTime dtEarlier = QDateTime::currentDateTime().addSecs(-60);
+        recEarlier.strTimeSav = dtEarlier.toString(QStringLiteral("yyMMddHHmmss"));
+        recEarlier.intRxUtcMs = dtEarlier.toMSecsSinceEpoch();
+        QCOMPARE(storeEarlier.StoreStation(recEarlier), TAprsStationStore::TStoreResult::Stored);
+        QVERIFY(storeEarlier.SaveToFile(tmpData.path() + "/Stn.dat"));
+
+        TKtrSimulator simKtr;
+        simKtr.SetMyCall("DL1ABC");
+        QVERIFY2(simKtr.Open(), qPrintable(simKtr.ErrorString()));
+        TProgramOptions options;
+        options.strDataRoot = tmpData.path();
+        options.strPort = simKtr.SlavePath();
+        TVeskaProgram program(options);
+        QSignalSpy spyFinished(&program, &TVeskaProgram::Finished);
+        QVERIFY(program.Start());
+        QTRY_VERIFY_WITH_TIMEOUT(simKtr.ReceivedCommands().contains("MYL"), 30000);
+
+        QWidget* frmMain = FindTop<QWidget>("frmMain");
+        QVERIFY(frmMain != nullptr);
+        QAction* actPrAprs = frmMain->findChild<QAction*>("actPrAprs");
+        QVERIFY(actPrAprs != nullptr && actPrAprs->isEnabled());
+        actPrAprs->trigger();
+        QWidget* frmAprs = FindTop<QWidget>("frmAprs");
+        QVERIFY(frmAprs != nullptr);
+        QTRY_VERIFY(frmAprs->isVisible());
+
+        auto* cbxServer = frmAprs->findChild<QComboBox*>("cbxTcpServer");
+        auto* sbtnTcp = frmAprs->findChild<QPushButton*>("sbtnTcp");
+        auto* lblOnOff = frmAprs->findChild<QLabel*>("lblTcpOnOff");
+        auto* lblCount = frmAprs->findChild<QLabel*>("lblStnCount");
+        auto* rveMonitor = frmAprs->findChild<QTextEdit*>("rveAprsMonitor");
+        QVERIFY(cbxServer && sbtnTcp && lblOnOff && lblCount && rveMonitor);
+        QCOMPARE(cbxServer->count(), 2);
+        QCOMPARE(lblCount->text(), QStringLiteral("1 Stationen"));
+        cbxServer->setCurrentIndex(1);
+        Q_EMIT cbxServer->activated(1);
+
+        QTest::mouseClick(sbtnTcp, Qt::LeftButton);
+        QCOMPARE(lblOnOff->text(), QStringLiteral("on"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server.Lines(), QStringList{"user DL1ABC pass 0 vers Veska 4.0 filter r/51/10/2000"},
+            10000);
+        server.Send("# logresp DL1ABC unverified, server T2TEST\r\n"
+                    "N0CALL>APRS,TCPIP*,qAC,T2TEST:!4903.50N/07201.75W-Test\r\n"
+                    "N1CALL-9>APRS,qAR,DB0XX:=5130.00N/00710.00E>Car <b>bold</b>\r\n");
+        QTRY_COMPARE(lblCount->text(), QStringLiteral("3 Stationen"));
+        const QString strMonitor = rveMonitor->toPlainText();
+        QVERIFY(strMonitor.contains("# logresp DL1ABC unverified, server T2TEST"));
+        QVERIFY(strMonitor.contains("ig N1CALL-9 to APRS via qAR,DB0XX"));
+        // Outside text stays plain text.
+        QVERIFY(strMonitor.contains("Car <b>bold</b>"));
+
+        QTest::mouseClick(sbtnTcp, Qt::LeftButton);
+        QCOMPARE(lblOnOff->text(), QStringLiteral("off"));
+        QTRY_VERIFY(!server.HasClient());
+
+        program.RequestClose();
+        QTRY_COMPARE_WITH_TIMEOUT(spyFinished.size(), 1, 30000);
+    }
+};
+
+QTEST_MAIN(TstAprsWindow)
+#include "tst_AprsWindow.moc"
