@@ -100,6 +100,10 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     ConnectHfWindow();
     m_mainHost.SetAprsWindowShower([this] { m_aprsHost.ShowWindow(); });
     connect(&m_aprsHost, &TAprsHost::Activated, this, [this] { m_actions.SetActiveWindow(4); });
+    connect(&m_aprsHost, &TAprsHost::AnnounceStation, this, [this](const QString& strCall) {
+        m_sounds.AddFile(QStringLiteral("Sound/NewRx.wav"));
+        m_sounds.AddStrAsSound(strCall, false, TSpelling::TalkFolder);
+    });
     connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, &m_aprsHost,
             &TAprsHost::RefreshSettings);
 }

@@ -3,15 +3,16 @@
 // the stations of an earlier session loaded, the "TCP" button pressed, and the server's reports
 // found in the station store and the monitor pane.
 #include "../../aprs/TLoopbackAprsServer.h"
-#include "app/TVeskaProgram.h"
+#include "TInprocProgram.h"
 #include "aprs/TAprsStationStore.h"
-#include "ktrsim/TKtrSimulator.h"
+#include "sound/TFakeSoundPlayer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,26 +20,16 @@
 #include <QTextEdit>
 #include <QtTest>
 
-namespace {
-
-template <typename T> T* FindTop(const char* strName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(strName)) {
-            return qobject_cast<T*>(w);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TstAprsWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void serverFeedReachesStore() {
-        QTemporaryDir tmpData;
+        TFakeSoundPlayer player;
+        TInprocProgram run("DL1ABC");
+        run.options.pSoundPlayer = &player;
+        const QString strData = run.tmpData.path();
         TLoopbackAprsServer server;
-        QFile fileServers(tmpData.path() + "/Server.dat");
+        QFile fileServers(strData + "/Server.dat");
         QVERIFY(fileServers.open(QIODevice::WriteOnly));
         fileServers.write("nowhere.invalid:14580;not this one\r\n" + server.ServerLine().toUtf8() +
                           "\r\n");
@@ -57,18 +48,9 @@ private Q_SLOTS:
         recEarlier.strTimeSav = dtEarlier.toString(QStringLiteral("yyMMddHHmmss"));
         recEarlier.intRxUtcMs = dtEarlier.toMSecsSinceEpoch();
         QCOMPARE(storeEarlier.StoreStation(recEarlier), TAprsStationStore::TStoreResult::Stored);
-        QVERIFY(storeEarlier.SaveToFile(tmpData.path() + "/Stn.dat"));
+        QVERIFY(storeEarlier.SaveToFile(strData + "/Stn.dat"));
 
-        TKtrSimulator simKtr;
-        simKtr.SetMyCall("DL1ABC");
-        QVERIFY2(simKtr.Open(), qPrintable(simKtr.ErrorString()));
-        TProgramOptions options;
-        options.strDataRoot = tmpData.path();
-        options.strPort = simKtr.SlavePath();
-        TVeskaProgram program(options);
-        QSignalSpy spyFinished(&program, &TVeskaProgram::Finished);
-        QVERIFY(program.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(simKtr.ReceivedCommands().contains("MYL"), 30000);
+        QVERIFY(run.Start());
 
         QWidget* frmMain = FindTop<QWidget>("frmMain");
         QVERIFY(frmMain != nullptr);
@@ -90,6 +72,10 @@ private Q_SLOTS:
         cbxServer->setCurrentIndex(1);
         Q_EMIT cbxServer->activated(1);
 
+        // Whatever the start played is done with.
+        while (player.IsPlaying()) {
+            player.End();
+        }
         QTest::mouseClick(sbtnTcp, Qt::LeftButton);
         QCOMPARE(lblOnOff->text(), QStringLiteral("on"));
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -105,12 +91,24 @@ private Q_SLOTS:
         // Outside text stays plain text.
         QVERIFY(strMonitor.contains("Car <b>bold</b>"));
 
+        // Each stored report is announced: the new-reception sound, then the call spelled from
+        // the "Talk" folder.
+        QStringList lisHeard;
+        while (QTest::qWaitFor([&player] { return player.IsPlaying(); }, 1000)) {
+            lisHeard << QFileInfo(player.lisPlayed.last()).filePath().section('/', -3);
+            player.End();
+        }
+        const QStringList lisFirst{"veska/Sound/NewRx.wav", "Sound/Talk/N.wav",
+                                   "Sound/Talk/0.wav",      "Sound/Talk/C.wav",
+                                   "Sound/Talk/A.wav",      "Sound/Talk/L.wav",
+                                   "Sound/Talk/L.wav",      "veska/Sound/NewRx.wav"};
+        QCOMPARE(lisHeard.mid(0, lisFirst.size()), lisFirst);
+
         QTest::mouseClick(sbtnTcp, Qt::LeftButton);
         QCOMPARE(lblOnOff->text(), QStringLiteral("off"));
         QTRY_VERIFY(!server.HasClient());
 
-        program.RequestClose();
-        QTRY_COMPARE_WITH_TIMEOUT(spyFinished.size(), 1, 30000);
+        QVERIFY(run.Close());
     }
 };
 

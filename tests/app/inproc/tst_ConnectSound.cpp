@@ -1,8 +1,7 @@
 // The whole program in-process with a player in place of the audio output: a partner's connect
 // plays the Dovrix connect announcement with the call spelled, one file after the other, from
 // the wave files the build ships.
-#include "app/TVeskaProgram.h"
-#include "ktrsim/TKtrSimulator.h"
+#include "TInprocProgram.h"
 #include "sound/TFakeSoundPlayer.h"
 
 #include <QFileInfo>
@@ -35,19 +34,11 @@ class TstConnectSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void connectIsAnnounced() {
-        QTemporaryDir tmpData;
-        TKtrSimulator simKtr;
-        simKtr.SetMyCall("DL1ABC");
-        QVERIFY2(simKtr.Open(), qPrintable(simKtr.ErrorString()));
         TFakeSoundPlayer player;
-        TProgramOptions options;
-        options.strDataRoot = tmpData.path();
-        options.strPort = simKtr.SlavePath();
-        options.pSoundPlayer = &player;
-        TVeskaProgram program(options);
-        QSignalSpy spyFinished(&program, &TVeskaProgram::Finished);
-        QVERIFY(program.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(simKtr.ReceivedCommands().contains("MYL"), 30000);
+        TInprocProgram run("DL1ABC");
+        run.options.pSoundPlayer = &player;
+        QVERIFY(run.Start());
+        TKtrSimulator& simKtr = run.simKtr;
         // Whatever the start played is done with.
         while (player.IsPlaying()) {
             player.End();
@@ -63,8 +54,7 @@ private Q_SLOTS:
         // The files come from the shipped data folder.
         QVERIFY(player.lisPlayed.at(intBefore).contains("/share/veska/Sound/"));
 
-        program.RequestClose();
-        QTRY_COMPARE_WITH_TIMEOUT(spyFinished.size(), 1, 30000);
+        QVERIFY(run.Close());
     }
 };
 

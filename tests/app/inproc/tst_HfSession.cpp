@@ -2,8 +2,7 @@
 // actions show the HF window and its tool panel, a partner connects, received text and the
 // echo of typed text appear in the receive pane, the direction changes over and back, and the
 // disconnect ends the link with a log record.
-#include "app/TVeskaProgram.h"
-#include "ktrsim/TKtrSimulator.h"
+#include "TInprocProgram.h"
 #include "link/TRvDocument.h"
 #include "terminal/ui/TMyInputMemo.h"
 #include "terminal/ui/TfrmMainHf.h"
@@ -18,40 +17,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-template <typename T> T* FindTop(const char* strName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(strName)) {
-            return qobject_cast<T*>(w);
-        }
-    }
-    return nullptr;
-}
-
-QAction* MainAction(const char* strName) {
-    QWidget* frmMain = FindTop<QWidget>("frmMain");
-    return frmMain != nullptr ? frmMain->findChild<QAction*>(QString::fromLatin1(strName))
-                              : nullptr;
-}
-
-} // namespace
-
 class TstHfSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void connectTypeEchoChangeoverDisconnect() {
-        QTemporaryDir tmpData;
-        TKtrSimulator simKtr;
-        simKtr.SetMyCall("DL1ABC");
-        QVERIFY2(simKtr.Open(), qPrintable(simKtr.ErrorString()));
-        TProgramOptions options;
-        options.strDataRoot = tmpData.path();
-        options.strPort = simKtr.SlavePath();
-        TVeskaProgram program(options);
-        QSignalSpy spyFinished(&program, &TVeskaProgram::Finished);
-        QVERIFY(program.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(simKtr.ReceivedCommands().contains("MYL"), 30000);
+        TInprocProgram run("DL1ABC");
+        QVERIFY(run.Start());
+        TKtrSimulator& simKtr = run.simKtr;
         auto* frmHf = FindTop<TfrmMainHf>("frmMainHf");
         QVERIFY(frmHf != nullptr);
 
@@ -129,13 +101,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(actDisc->isEnabled(), 10000);
         actDisc->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!simKtr.IsConnected(), 10000);
-        QFile fileLog(tmpData.path() + "/LBook/log.csv");
+        QFile fileLog(run.tmpData.path() + "/LBook/log.csv");
         QTRY_VERIFY_WITH_TIMEOUT(fileLog.exists() && fileLog.size() > 0, 10000);
         QVERIFY(fileLog.open(QIODevice::ReadOnly));
         QVERIFY(fileLog.readAll().startsWith("\"DL2XYZ\";"));
 
-        program.RequestClose();
-        QTRY_COMPARE_WITH_TIMEOUT(spyFinished.size(), 1, 30000);
+        QVERIFY(run.Close());
     }
 };
 
