@@ -1,5 +1,5 @@
-// APRS decoding speed on a realistic mix of APRS-IS frames: positions, compressed positions,
-// Mic-E, objects, items, status and weather reports.
+// APRS decoding speed on a realistic mix of APRS-IS frames.
+#include "AprsFrameMix.h"
 #include "aprs/AprsFields.h"
 #include "aprs/AprsIsLine.h"
 #include "aprs/TAprsDecoder.h"
@@ -9,27 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
-
-const char* const kLines[] = {
-    "N0CALL-9>APRS,WIDE1-1,qAR,DB0IG:!4903.50N/07201.75W-Test /A=001234",
-    "DL1ABC-7>T4SP0W,WIDE1-1,WIDE2-1,qAR,DB0XY:`(_fn\"Oj/]\"4T}Hi there=",
-    "OE3XYZ>APDR15,TCPIP*,qAC,T2AUSTRIA:=4812.34N/01622.33E[090/010/A=000650 DroidAPRS",
-    "DB0ABC>APNU19,TCPIP*,qAC,T2ERFURT:!5127.45N/01207.20E#PHG5132 Digipeater",
-    "G4XYZ-10>APU25N,TCPIP*,qAC,T2UK:@091245z5130.00N/00007.50W_220/"
-    "004g005t077r001p002P003h50b10132",
-    "N0CALL>APRS,TCPIP*,qAC,T2X:;LEADER   *092345z4903.50N/07201.75W>088/036 Lead car",
-    "K1ABC-9>APOTC1,WIDE2-1,qAR,W1XYZ:/092345z/5L!!<*e7>7P[ Mobile",
-    "DF1XY>APRS,TCPIP*,qAC,T2Y:>Net tonight 20:00 on 145.500",
-    "WX1ABC>APRS,TCPIP*,qAC,T2Z:_10090556c220s004g005t077r000p000P000h50b09900wRSW",
-    "IW2ABC-5>APRS,TCPIP*,qAC,T2I:)AID #2!4903.50N/07201.75WA Aid station",
-};
-
-} // namespace
-
 static void BM_DecodePairs(benchmark::State& state) {
     QList<QStringList> lstPairs;
-    for (const char* pchrLine : kLines) {
+    for (const char* pchrLine : kAprsFrameMix) {
         QStringList strlPair;
         IsLineToMonitorPair(QString::fromLatin1(pchrLine), strlPair);
         lstPairs.append(strlPair);
@@ -52,7 +34,7 @@ BENCHMARK(BM_DecodePairs);
 // The whole path of an APRS-IS line: pair form, decoding and the store's comment reading.
 static void BM_DecodeServerLines(benchmark::State& state) {
     QStringList strlLines;
-    for (const char* pchrLine : kLines) {
+    for (const char* pchrLine : kAprsFrameMix) {
         strlLines.append(QString::fromLatin1(pchrLine));
     }
     IAprsDecoderHost host;
@@ -118,7 +100,7 @@ static void BM_DecodeAndStore(benchmark::State& state) {
     }
     QStringList strlLines;
     for (int n = 0; n < kSenders; ++n) {
-        QString strLine = QString::fromLatin1(kLines[n % std::size(kLines)]);
+        QString strLine = QString::fromLatin1(kAprsFrameMix[n % std::size(kAprsFrameMix)]);
         const QString strCall = QStringLiteral("ST%1").arg(n * 12347 % kStations);
         strLine.replace(0, strLine.indexOf(QLatin1Char('>')), strCall);
         strlLines.append(strLine);

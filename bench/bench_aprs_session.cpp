@@ -2,6 +2,7 @@
 // decoding, storing into a table that grows to 20 000 stations, and the header and data lines
 // written into the monitor pane with its line trim. The figure is frames a second; the share
 // of one core a real feed needs is its frame rate divided by this.
+#include "AprsFrameMix.h"
 #include "aprs/TAprsSession.h"
 #include "link/TRvDocument.h"
 #include "link/TRvStyleSheet.h"
@@ -14,15 +15,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const char* const kLines[] = {
-    "N0CALL-9>APRS,WIDE1-1,qAR,DB0IG:!4903.50N/07201.75W-Test /A=001234",
-    "DL1ABC-7>T4SP0W,WIDE1-1,WIDE2-1,qAR,DB0XY:`(_fn\"Oj/]\"4T}Hi there=",
-    "OE3XYZ>APDR15,TCPIP*,qAC,T2AUSTRIA:=4812.34N/01622.33E[090/010/A=000650 DroidAPRS",
-    "DB0ABC>APNU19,TCPIP*,qAC,T2ERFURT:!5127.45N/01207.20E#PHG5132 Digipeater",
-    "N0CALL>APRS,TCPIP*,qAC,T2X:;LEADER   *092345z4903.50N/07201.75W>088/036 Lead car",
-    "DF1XY>APRS,TCPIP*,qAC,T2Y:>Net tonight 20:00 on 145.500",
-};
 
 void BM_SessionFeedToMonitor(benchmark::State& state) {
     TAfuClock clock;
@@ -39,7 +31,7 @@ void BM_SessionFeedToMonitor(benchmark::State& state) {
                      });
     QStringList strlLines;
     for (int n = 0; n < 20000; ++n) {
-        QString strLine = QString::fromLatin1(kLines[n % std::size(kLines)]);
+        QString strLine = QString::fromLatin1(kAprsFrameMix[n % std::size(kAprsFrameMix)]);
         strLine.replace(0, strLine.indexOf(QLatin1Char('>')), QStringLiteral("ST%1").arg(n));
         strlLines.append(strLine);
     }
