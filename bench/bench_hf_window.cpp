@@ -7,7 +7,9 @@
 //    second. RxPanes/64/0 paces the same blocks without writing them: the share of the
 //    delivery itself.
 //  - RxPanesBackToBack: the same second of text written as fast as possible, the window's
-//    events handled after every block; shows the cost per block without the pacing.
+//    events handled after every block. The panes hold received text back for a short delay, so
+//    here it is written in a few large batches: this shows the cost of taking the blocks in,
+//    not the cost of a real second (that is RxPanes).
 //  - KeyToRelease: one key typed into the input editor to its release as controller bytes.
 #include "config/TProtectedStore.h"
 #include "config/TSettingsStore.h"

@@ -208,16 +208,18 @@ void TLinkHost::ResetScanState() {
 
 void TLinkHost::ShowError(const QString& strText) {
     // Not modal: the link goes on dispatching while the operator reads it.
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), strText,
-                                QMessageBox::Ok, &m_frmMain);
+    auto* box = new QMessageBox(QMessageBox::Critical,
+                                GetMsg(QStringLiteral("lblCapError"), QStringLiteral("Fehler")),
+                                strText, QMessageBox::Ok, &m_frmMain);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
 }
 
 void TLinkHost::ShowInfo(const QString& strText) {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), strText,
-                                QMessageBox::Ok, &m_frmMain);
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                GetMsg(QStringLiteral("lblCapInfo"), QStringLiteral("Information")),
+                                strText, QMessageBox::Ok, &m_frmMain);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -238,10 +240,12 @@ bool TLinkHost::AskYesNo(const QString& strText) {
     if (m_bolQuestionsCancelled) {
         return false;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigung"), strText,
+    QMessageBox box(QMessageBox::Warning,
+                    GetMsg(QStringLiteral("lblCapConfirm"), QStringLiteral("Bestätigung")), strText,
                     QMessageBox::NoButton, &m_frmMain);
-    QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* btnYes = box.addButton(GetMsg(QStringLiteral("lblWordYes"), QStringLiteral("Ja")),
+                                        QMessageBox::YesRole);
+    box.addButton(GetMsg(QStringLiteral("lblWordNo"), QStringLiteral("Nein")), QMessageBox::NoRole);
     box.setEscapeButton(QMessageBox::NoButton);
     m_pQuestion = &box;
     box.exec();

@@ -3,6 +3,7 @@
 #include "link/TRvDocument.h"
 #include "support/CodePage.h"
 #include "support/CommaText.h"
+#include "support/SafeFormat.h"
 #include "terminal/ui/TfrmMakroEdit.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     m_interpreter.SetSetupFolder(strSetupFolder);
     m_sequences.SetSetupFolder(strSetupFolder);
     m_frmHexDump.SetSaveFolder(m_paths.Folder(QStringLiteral("Save")));
+    m_frmHexDump.SetPrgMsg(&m_prgMsg);
 
     connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, &m_frmMain,
             &TfrmMain::ShowKtrStatus);
@@ -65,8 +67,16 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
     });
     connect(&m_rs232, &TRs232::PortClosed, &m_interpreter, &TKtrInterpreter::ShowKtrStatus);
     connect(&m_setup, &TSetupModel::ColorsChanged, this, &TVeskaProgram::ApplyColors);
-    connect(&m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
-            [this] { m_frmMain.AddPrgMsg(QStringLiteral("Setup Version wurde aktuallisiert!")); });
+    // Queued: the settings are loaded before the language file, and the note is to be read in
+    // the chosen language.
+    connect(
+        &m_setup, &TSetupModel::SetupVersionUpdated, &m_frmMain,
+        [this] {
+            m_frmMain.AddPrgMsg(
+                m_prgMsg.GetMsg(QStringLiteral("lblInfSetupVersion"),
+                                QStringLiteral("Setup Version wurde aktuallisiert!")));
+        },
+        Qt::QueuedConnection);
     connect(&m_frmMain, &TfrmMain::CloseRequested, this, &TVeskaProgram::OnWindowCloseRequested);
     connect(&m_frmMain, &TfrmMain::ActionTriggered, this, &TVeskaProgram::OnActionTriggered);
     connect(&m_frmMain, &TfrmMain::QsoMacroEditRequested, this, &TVeskaProgram::EditQsoMacro);
@@ -99,6 +109,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
             &TVeskaProgram::OnShutdownFinished);
     ConnectHfWindow();
     m_mainHost.SetAprsWindowShower([this] { m_aprsHost.ShowWindow(); });
+    m_aprsHost.Window().SetPrgMsg(&m_prgMsg);
     connect(&m_aprsHost, &TAprsHost::Activated, this, [this] { m_actions.SetActiveWindow(4); });
     connect(&m_aprsHost, &TAprsHost::AnnounceStation, this, [this](const QString& strCall) {
         m_sounds.AddFile(QStringLiteral("Sound/NewRx.wav"));
@@ -197,7 +208,8 @@ bool TVeskaProgram::Start() {
     if (!bolFoldersOk) {
         m_frmMain.AddPrgMsg(strError);
     }
-    m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird geladen..."));
+    m_frmMain.AddPrgMsg(ProgramInfoLine(QStringLiteral("lblInfPrgLoading"),
+                                        QStringLiteral("%s Version %s wird geladen...")));
     m_frmHf.SetAutoLineFeed(m_setup.Int({kKeySetup, "WordWrap"}));
     m_frmMain.show();
     m_frmHf.show();
@@ -260,9 +272,11 @@ void TVeskaProgram::EditQsoMacro(const QString& strName) {
     TfrmMakroEdit frmMakro(m_expander, &m_frmMain);
     frmMakro.SetPrgMsg(&m_prgMsg);
     m_frmSpeak.ApplyTo(&frmMakro);
-    frmMakro.SetDescription(strName == QLatin1String("Chov")  ? QStringLiteral("Changeover")
-                            : strName == QLatin1String("Qrt") ? QStringLiteral("QRT")
-                                                              : QStringLiteral("Identifikation"));
+    frmMakro.SetDescription(strName == QLatin1String("Chov") ? QStringLiteral("Changeover")
+                            : strName == QLatin1String("Qrt")
+                                ? QStringLiteral("QRT")
+                                : m_prgMsg.GetMsg(QStringLiteral("lblWordIdentification"),
+                                                  QStringLiteral("Identifikation")));
     frmMakro.SetMakroText(m_setup.Text(setting));
     if (frmMakro.exec() == QDialog::Accepted) {
         // Kept as the setup dialog's OK keeps it.
@@ -320,7 +334,8 @@ void TVeskaProgram::OnShutdownFinished() {
     m_actions.SetExitPrg(true);
     m_actions.StopMainTimer();
     m_setup.SaveSettings(false);
-    m_frmMain.AddPrgMsg(QStringLiteral("Veska Version " VESKA_VERSION " wird beendet."));
+    m_frmMain.AddPrgMsg(ProgramInfoLine(QStringLiteral("lblInfPrgClosing"),
+                                        QStringLiteral("%s Version %s wird beendet.")));
     if (m_setup.Bool({kKeySetup, "SaveWin"})) {
         m_frmHf.SaveContents(TempFolder());
     }
@@ -334,6 +349,11 @@ void TVeskaProgram::OnShutdownFinished() {
     m_frmMain.ConfirmClose();
     m_simulator.Stop();
     Q_EMIT Finished();
+}
+
+QString TVeskaProgram::ProgramInfoLine(const QString& strEntry, const QString& strDefault) const {
+    return SafeFormat::Format(m_prgMsg.GetMsg(strEntry, strDefault),
+                              {QStringLiteral("Veska"), QStringLiteral(VESKA_VERSION)});
 }
 
 bool TVeskaProgram::LoadLanguage() {
@@ -351,8 +371,9 @@ bool TVeskaProgram::LoadLanguage() {
     }
     std::fprintf(stderr, "veska: no valid language file found\n");
     if (intResult == 1) {
-        QMessageBox::critical(nullptr, QStringLiteral("Fehler"),
-                              QStringLiteral("No valid speakfile found, Veska loading abort!"));
+        QMessageBox::critical(
+            nullptr, m_prgMsg.GetMsg(QStringLiteral("lblCapError"), QStringLiteral("Fehler")),
+            QStringLiteral("No valid speakfile found, Veska loading abort!"));
     }
     return false;
 }

@@ -72,6 +72,8 @@ private:
     // The configured language file, else "english.spk", else "deutsch.spk"; false when none
     // loads (the program then ends).
     bool LoadLanguage();
+    // A program information line ("%s Version %s ...") from the catalogue, with name and version.
+    QString ProgramInfoLine(const QString& strEntry, const QString& strDefault) const;
     void ConnectHfWindow();
     QString TempFolder() const;
 

@@ -56,7 +56,7 @@ void TAprsSession::ToggleTcp() {
     }
     const QString strServer = m_recSettings.strServerLine.trimmed();
     if (strServer.isEmpty()) {
-        Q_EMIT ErrorMessage(QStringLiteral("Bitte erst einen Server im Setup auswählen!"));
+        Q_EMIT NoServerChosen();
         return;
     }
     const TAprsServerEntry recEntry = ParseServerEntry(strServer);

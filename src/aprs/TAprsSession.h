@@ -62,7 +62,8 @@ Q_SIGNALS:
     // The "TCP" button: "on" or "off", and while on whether the server is connected (the
     // button's "on" colour is light green when it is, light red while trying).
     void TcpButton(bool bolOn, bool bolConnected);
-    void ErrorMessage(const QString& strText);
+    // "TCP" was pressed without a chosen server; the window shows its message.
+    void NoServerChosen();
     void ExtractInfo(const QString& strText);
     // A report was stored and "akustische Signale" is on: the new-reception sound and the call.
     void AnnounceStation(const QString& strCall);

@@ -63,8 +63,12 @@ QString AmtorWord(bool bolVelmar) {
 } // namespace
 
 QString ModelName(std::uint8_t bytModel) {
+    return ModelName(bytModel, KtrMsg(kMsgWordUnknown));
+}
+
+QString ModelName(std::uint8_t bytModel, const QString& strUnknown) {
     if (bytModel == 0 || bytModel >= kModelCount) {
-        return KtrMsg(kMsgWordUnknown);
+        return strUnknown;
     }
     return QString::fromLatin1(kModels[bytModel].strName);
 }

@@ -16,6 +16,8 @@ inline constexpr std::uint8_t kPromptPacket = 10;
 
 // Model name for a code ("KTR-Ember"); code 0 gives the text for "unknown".
 QString ModelName(std::uint8_t bytModel);
+// The same with the text for "unknown" given (the catalogue's current lblWordUnknown).
+QString ModelName(std::uint8_t bytModel, const QString& strUnknown);
 // Model code for a "#0:" letter (case-insensitive); -1 when the letter is not in the table.
 int ModelFromLetter(QChar chrLetter);
 // Model code whose banner begins the line ("KTR-Ember " ...); 0 when none.

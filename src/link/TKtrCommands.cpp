@@ -292,7 +292,8 @@ void TKtrCommands::SetCtrlChars() {
                    QByteArray::number(m_state.arrCtrlChars[n]));
     }
     if (m_state.bytPrompt != intPromptBefore) {
-        m_host.ShowStatus(QStringLiteral("[CTRL-CHAR] zurückschalten..."));
+        m_host.ShowStatus(m_host.GetMsg(QStringLiteral("lblInfCtrlCharBack"),
+                                        QStringLiteral("[CTRL-CHAR] zurückschalten...")));
         SwitchPromptLevel(m_state.bytPrompt, intPromptBefore, QString());
     }
     Wait(500);

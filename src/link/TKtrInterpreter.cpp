@@ -139,7 +139,9 @@ void TKtrInterpreter::ShowKtrStatus() {
     const bool bolVelmar = m_state.bolVelmarLayout;
     const std::uint8_t bytLink = LinkState(m_state.bytStatus);
     recInfo.bolNoKtr = false;
-    recInfo.strModelLabel = ModelName(m_state.bytModel);
+    recInfo.strModelLabel =
+        ModelName(m_state.bytModel, m_events.GetMsg(QString::fromLatin1(kMsgWordUnknown.strEntry),
+                                                    QString::fromUtf8(kMsgWordUnknown.strDefault)));
     recInfo.intRxTxPicture = m_state.bolTx ? 2 : (bytLink != kLinkStby ? 1 : 0);
     recInfo.strLinkState = LinkStateName(m_state.bytStatus);
     // TRAFFIC, IDLE, OVER, SYNCH and STBY are good states.

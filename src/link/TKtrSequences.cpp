@@ -260,7 +260,9 @@ void TKtrSequences::CloseTerminalComPort() {
                 return;
             }
             LoadMasterIni(kMasterShutdown);
-            m_host.ShowStatus(QStringLiteral("[TERMINAL] Controller wird verlassen - 73!"));
+            m_host.ShowStatus(
+                m_host.GetMsg(QStringLiteral("lblInfKtrLeave"),
+                              QStringLiteral("[TERMINAL] Controller wird verlassen - 73!")));
             Wait(500);
             m_rs232.DrainRs232();
         }();

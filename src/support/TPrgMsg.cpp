@@ -192,6 +192,25 @@ const TPrgMsgEntryInfo kEntries[] = {
 };
 static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 165, "the catalogue has 165 entries");
 
+// Texts of this program that the entries above do not hold: message-box heads and buttons,
+// the program information lines, file-dialog titles and the like. Translated the same way.
+const TPrgMsgEntryInfo kExtraEntries[] = {
+    {"lblCapError", "Fehler"},
+    {"lblCapConfirm", "Bestätigung"},
+    {"lblWordYes", "Ja"},
+    {"lblWordNo", "Nein"},
+    {"lblInfPrgLoading", "%s Version %s wird geladen..."},
+    {"lblInfPrgClosing", "%s Version %s wird beendet."},
+    {"lblInfSetupVersion", "Setup Version wurde aktuallisiert!"},
+    {"lblDiaTitleTxtOpen", "Textdatei laden..."},
+    {"lblDiaTitleTxtSave", "Textdatei speichern..."},
+    {"lblErrFileRead", "Die Datei \"%s\" kann nicht gelesen werden:%cr%%s"},
+    {"lblErrFileWrite", "Die Datei \"%s\" kann nicht gespeichert werden:%cr%%s"},
+    {"lblWordIdentification", "Identifikation"},
+    {"lblInfCtrlCharBack", "[CTRL-CHAR] zurückschalten..."},
+    {"lblInfKtrLeave", "[TERMINAL] Controller wird verlassen - 73!"},
+};
+
 } // namespace
 
 const QString& TPrgMsg::WindowName() {
@@ -204,15 +223,23 @@ const QList<TPrgMsgEntryInfo>& TPrgMsg::Entries() {
     return lisEntries;
 }
 
+const QList<TPrgMsgEntryInfo>& TPrgMsg::ExtraEntries() {
+    static const QList<TPrgMsgEntryInfo> lisEntries(std::begin(kExtraEntries),
+                                                    std::end(kExtraEntries));
+    return lisEntries;
+}
+
 TPrgMsg::TPrgMsg() {
     Reset();
 }
 
 void TPrgMsg::Reset() {
     m_hshTexts.clear();
-    for (const TPrgMsgEntryInfo& recEntry : kEntries) {
-        m_hshTexts.insert(QString::fromLatin1(recEntry.strName),
-                          QString::fromUtf8(recEntry.strDefault));
+    for (const auto& lisEntries : {Entries(), ExtraEntries()}) {
+        for (const TPrgMsgEntryInfo& recEntry : lisEntries) {
+            m_hshTexts.insert(QString::fromLatin1(recEntry.strName),
+                              QString::fromUtf8(recEntry.strDefault));
+        }
     }
 }
 

@@ -18,6 +18,8 @@ public:
     static const QString& WindowName();
     // Every entry in catalogue order.
     static const QList<TPrgMsgEntryInfo>& Entries();
+    // The program's further texts, held and translated like the entries above.
+    static const QList<TPrgMsgEntryInfo>& ExtraEntries();
 
     TPrgMsg();
 

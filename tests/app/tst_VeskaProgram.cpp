@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFile msg(strRoot + "/Temp/Msg.dat");
         QVERIFY(msg.open(QIODevice::ReadOnly));
         // The second run restored the first run's pane and wrote both.
-        QCOMPARE(msg.readAll().count("wird beendet."), 2);
+        QCOMPARE(msg.readAll().count("is closing."), 2);
     }
 
     void unusableDataRootIsReported() {

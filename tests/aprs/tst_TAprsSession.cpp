@@ -171,13 +171,11 @@ private slots:
 
     void switchingOffAndNoServer() {
         TAprsSession session(m_clock);
-        QSignalSpy spyError(&session, &TAprsSession::ErrorMessage);
+        QSignalSpy spyError(&session, &TAprsSession::NoServerChosen);
         session.SetSettings(Settings("   "));
         session.ToggleTcp();
         QVERIFY(!session.IsTcpOn());
         QCOMPARE(spyError.size(), 1);
-        QCOMPARE(spyError.first().at(0).toString(),
-                 QStringLiteral("Bitte erst einen Server im Setup auswählen!"));
 
         // Nothing listens: the attempts go on until the button is pressed again.
         TLoopbackAprsServer server;

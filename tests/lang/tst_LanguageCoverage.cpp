@@ -2,6 +2,9 @@
 // English no visible text is left German (texts that are the same in both languages are named
 // in data/lang/same-in-both.txt). A new window joins by one entry in Factories().
 
+#include "../TSetupFixture.h"
+#include "aprs/TAprsSession.h"
+#include "aprs/ui/TfrmAprs.h"
 #include "link/THexDumpRecorder.h"
 #include "link/TKtrState.h"
 #include "link/TRvStyleSheet.h"
@@ -15,6 +18,7 @@
 #include "terminal/ui/TfrmCmdInterpreter.h"
 #include "terminal/ui/TfrmEdit.h"
 #include "terminal/ui/TfrmMain.h"
+#include "terminal/ui/TfrmMainHf.h"
 #include "terminal/ui/TfrmMakroEdit.h"
 
 #include <QAbstractButton>
@@ -45,6 +49,8 @@ struct TWindowDeps {
     TAfuClock clock;
     TMacroSourceDouble source;
     TMacroExpander expander{state, clock, source};
+    TSetupFixture setupFixture;
+    TAprsSession aprsSession{clock};
 };
 
 struct TWindowFactory {
@@ -77,6 +83,16 @@ const QList<TWindowFactory>& Factories() {
          },
          true},
         {"frmHexDump", [](TWindowDeps& d) { return std::make_unique<TfrmHexDump>(d.recorder); }},
+        {"frmMainHf",
+         [](TWindowDeps& d) {
+             return std::make_unique<TfrmMainHf>(d.styles, d.state, d.setupFixture.setup, d.clock);
+         }},
+        {"frmAprs",
+         [](TWindowDeps& d) {
+             auto frm = std::make_unique<TfrmAprs>(d.aprsSession, d.clock);
+             frm->SetPrgMsg(&d.prgMsg);
+             return frm;
+         }},
     };
     return lisFactories;
 }
@@ -249,7 +265,7 @@ private Q_SLOTS:
         TSpeakQuiet frmEnglish(*m_pPaths, prgEnglish);
         QCOMPARE(frmEnglish.LoadSpeakFile(QStringLiteral("english.spk"), false), quint16(0));
         strlFailures << frmGerman.strlBoxes << frmEnglish.strlBoxes;
-        for (const TPrgMsgEntryInfo& recEntry : TPrgMsg::Entries()) {
+        for (const TPrgMsgEntryInfo& recEntry : TPrgMsg::Entries() + TPrgMsg::ExtraEntries()) {
             const QString strName = QString::fromLatin1(recEntry.strName);
             const QString strDefault = QString::fromUtf8(recEntry.strDefault);
             // The German file says what the program says without one.

@@ -1,5 +1,6 @@
 #include "link/TRvDocument.h"
 #include "link/TRvStyleSheet.h"
+#include "support/TAfuClock.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,20 @@ public:
 
 QStringList Lines(const QTextDocument& doc) {
     return doc.toPlainText().split(QChar(0x2029)).join('\n').split('\n');
+}
+
+// The text as runs of one colour, line by line: "text@#rrggbb".
+QStringList Runs(const QTextDocument& doc) {
+    QStringList lisRuns;
+    for (QTextBlock blk = doc.begin(); blk.isValid(); blk = blk.next()) {
+        QString strLine;
+        for (auto it = blk.begin(); !it.atEnd(); ++it) {
+            strLine += it.fragment().text() + '@' +
+                       it.fragment().charFormat().foreground().color().name() + ' ';
+        }
+        lisRuns << strLine;
+    }
+    return lisRuns;
 }
 } // namespace
 
@@ -179,6 +194,95 @@ private Q_SLOTS:
             QVERIFY(docIn.isEmpty());
         }
         QVERIFY(!viewIn.LoadFromFile(tmp.path() + "/missing.dat"));
+    }
+
+    // Writes held back and written together give the same lines, runs and styles as writes
+    // made one by one: received and echoed text interleaved, BS across a change of style and
+    // across writes, CR line ends, and writes that start a paragraph or remove an empty line.
+    void heldWritesGiveTheSameTextAsSingleWrites() {
+        struct TWrite {
+            const char* strText;
+            int intStyle;
+            int intTrim;
+            int intParagraph;
+        };
+        const QList<TWrite> lisWrites{
+            {"cq de ab", 3, 0, -1}, {"c\r", 3, 0, -1},  {"tnx", 4, 0, -1},    {"\b\bx", 4, 0, -1},
+            {"\b\b\bQ", 3, 0, -1},  {"rx", 3, 0, -1},   {"\n\a\r", 3, 0, -1}, {"\r", 4, 0, -1},
+            {"msg", 2, 1, 0},       {"more", 3, 0, -1}, {"\r", 3, 2, -1},     {"\rnext", 4, 3, -1},
+            {"", 3, 0, 0},          {"end", 3, 0, -1},  {"\b", 4, 0, -1},     {"D\rE", 4, 0, -1}};
+        TRvStyleSheet styles;
+        styles.SetColor(2, QColor(1, 1, 1));
+        styles.SetColor(3, QColor(3, 3, 3));
+        styles.SetColor(4, QColor(4, 4, 4));
+        QTextDocument docSingle;
+        TRvDocument viewSingle(docSingle, styles);
+        TAfuClock clock;
+        QTextDocument docHeld;
+        TRvDocument viewHeld(docHeld, styles);
+        // No event loop runs below: the delay cannot end on its own.
+        viewHeld.SetWriteDelay(clock, 60000);
+        for (const TWrite& recWrite : lisWrites) {
+            const QString strText = QString::fromLatin1(recWrite.strText);
+            viewSingle.AddRvText(strText, recWrite.intStyle, recWrite.intTrim,
+                                 recWrite.intParagraph);
+            viewHeld.AddRvText(strText, recWrite.intStyle, recWrite.intTrim, recWrite.intParagraph);
+        }
+        QVERIFY(viewHeld.HasHeldText());
+        QVERIFY(docHeld.isEmpty());
+        QCOMPARE(Runs(viewHeld.Document()), Runs(docSingle));
+        QCOMPARE(Lines(docHeld), (QStringList{"cq de abc", "Qrx", "msgmore", "nextenD", "E"}));
+    }
+
+    // What reads or changes the document writes the held text first; clearing drops it.
+    void heldTextIsWrittenBeforeTheDocumentIsUsed() {
+        QTemporaryDir tmp;
+        TRvStyleSheet styles;
+        TAfuClock clock;
+        QTextDocument doc;
+        TRvDocument view(doc, styles);
+        view.SetWriteDelay(clock, 60000);
+
+        view.AddRvText("one\rtwo", 3);
+        QCOMPARE(view.LineCount(), 2);
+        view.AddRvText("old", 3);
+        view.AddRvText("echo", 4);
+        view.Clear();
+        view.AddRvText("new", 3);
+        QCOMPARE(view.Document().toPlainText(), QString("new"));
+
+        view.AddRvText("\rsaved", 4);
+        const QString strPath = tmp.path() + "/Rx.dat";
+        QVERIFY(view.SaveToFile(strPath));
+        QTextDocument docIn;
+        TRvDocument viewIn(docIn, styles);
+        QVERIFY(viewIn.LoadFromFile(strPath));
+        QCOMPARE(docIn.toPlainText(), QString("new\nsaved"));
+
+        // Loading replaces what was held as well.
+        view.AddRvText("held", 3);
+        QVERIFY(view.LoadFromFile(strPath));
+        QCOMPARE(doc.toPlainText(), QString("new\nsaved"));
+
+        // A burst is written once enough text waits, without waiting for the delay.
+        view.AddRvText(QString(TRvDocument::kMaxHeldChars, 'x'), 3);
+        QVERIFY(!view.HasHeldText());
+        QCOMPARE(doc.toPlainText(), "new\nsaved" + QString(TRvDocument::kMaxHeldChars, 'x'));
+    }
+
+    // Held text reaches the document by itself after the delay (program time on the clock).
+    void heldTextIsWrittenAfterTheDelay() {
+        TRvStyleSheet styles;
+        TAfuClock clock;
+        clock.SetScale(0.01);
+        QTextDocument doc;
+        TRvDocument view(doc, styles);
+        view.SetWriteDelay(clock, 50);
+        view.AddRvText("rx ", 3);
+        view.AddRvText("echo", 4);
+        QVERIFY(doc.isEmpty());
+        QTRY_COMPARE(doc.toPlainText(), QString("rx echo"));
+        QVERIFY(!view.HasHeldText());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "link/TRvStyleSheet.h"
 #include "link/ui/TRvView.h"
 #include "support/TAfuClock.h"
+#include "support/TPrgMsg.h"
 #include "widgets/TMyLamp.h"
 
 #include <QComboBox>
@@ -53,10 +54,22 @@ TfrmAprs::TfrmAprs(TAprsSession& session, const TAfuClock& clock, QWidget* paren
     m_lmpRxP1->setObjectName(QStringLiteral("lmpRxP1"));
     m_lmpRxP2 = new TMyLamp(QStringLiteral("Port 2"), this);
     m_lmpRxP2->setObjectName(QStringLiteral("lmpRxP2"));
-    m_lmpHfToTcp = new TMyLamp(QStringLiteral("HF nach TCP Digipeating"), this);
+    // The lamp's caption is a label of its own, so that the language file reaches it.
+    m_lmpHfToTcp = new TMyLamp(QString(), this);
     m_lmpHfToTcp->setObjectName(QStringLiteral("lmpHfToTcp"));
+    m_lblHfToTcp = new QLabel(QStringLiteral("HF nach TCP Digipeating"), this);
+    m_lblHfToTcp->setObjectName(QStringLiteral("lblHfToTcp"));
+    // The station count: the number, then the word.
     m_lblStnCount = new QLabel(this);
     m_lblStnCount->setObjectName(QStringLiteral("lblStnCount"));
+    m_lblStnCountText = new QLabel(QStringLiteral("Stationen"), this);
+    m_lblStnCountText->setObjectName(QStringLiteral("lblStnCountText"));
+    // The text of the message shown when "TCP" is pressed without a chosen server; never shown
+    // as a control.
+    m_lblMsgNoServer =
+        new QLabel(QStringLiteral("Bitte erst einen Server im Setup auswählen!"), this);
+    m_lblMsgNoServer->setObjectName(QStringLiteral("lblMsgNoServer"));
+    m_lblMsgNoServer->hide();
     m_btnDelete = new QPushButton(QStringLiteral("Löschen"), this);
     m_btnDelete->setObjectName(QStringLiteral("btnDelete"));
     m_btnDelete->setToolTip(QStringLiteral("Stationstabelle leeren"));
@@ -80,8 +93,10 @@ TfrmAprs::TfrmAprs(TAprsSession& session, const TAfuClock& clock, QWidget* paren
     pTop->addWidget(m_lmpRxP1);
     pTop->addWidget(m_lmpRxP2);
     pTop->addWidget(m_lmpHfToTcp);
+    pTop->addWidget(m_lblHfToTcp);
     pTop->addStretch(1);
     pTop->addWidget(m_lblStnCount);
+    pTop->addWidget(m_lblStnCountText);
     pTop->addWidget(m_btnDelete);
     auto* pMain = new QVBoxLayout(this);
     pMain->setContentsMargins(4, 4, 4, 4);
@@ -120,8 +135,9 @@ TfrmAprs::TfrmAprs(TAprsSession& session, const TAfuClock& clock, QWidget* paren
             [this] { LightLamp(m_lmpHfToTcp, m_timLampHfToTcp); });
     connect(&m_session, &TAprsSession::TcpStatus, m_lblTcpStatus, &QLabel::setText);
     connect(&m_session, &TAprsSession::TcpButton, this, &TfrmAprs::ShowTcpState);
-    connect(&m_session, &TAprsSession::ErrorMessage, this, [this](const QString& strText) {
-        QMessageBox::critical(this, QStringLiteral("Fehler"), strText);
+    connect(&m_session, &TAprsSession::NoServerChosen, this, [this] {
+        QMessageBox::critical(this, GetMsg(QStringLiteral("lblCapError"), QStringLiteral("Fehler")),
+                              m_lblMsgNoServer->text());
     });
 
     TAprsStationStore& store = m_session.Store();
@@ -182,6 +198,10 @@ void TfrmAprs::LightLamp(TMyLamp* pLamp, QTimer& timLamp) {
 }
 
 void TfrmAprs::UpdateStationCount() {
-    m_lblStnCount->setText(QString::number(m_session.Store().Count()) +
-                           QStringLiteral(" Stationen"));
+    m_lblStnCount->setText(QString::number(m_session.Store().Count()));
+}
+
+QString TfrmAprs::GetMsg(const QString& strEntry, const QString& strDefault) const {
+    return m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(strEntry, strDefault)
+                                : TPrgMsg::CrMacroToBreak(strDefault);
 }

@@ -15,6 +15,7 @@ class QPushButton;
 class TAfuClock;
 class TAprsSession;
 class TMyLamp;
+class TPrgMsg;
 class TRvDocument;
 class TRvStyleSheet;
 class TRvView;
@@ -37,6 +38,8 @@ public:
     void SetServerList(const QStringList& strlServers, int intChosen);
     // The chosen server line; empty when none is chosen.
     QString ChosenServer() const;
+    // The program-message catalogue (message-box heads).
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
 
 Q_SIGNALS:
     // The operator chose another server (its index in the list).
@@ -53,6 +56,7 @@ private:
     void ShowTcpState(bool bolOn, bool bolConnected);
     void LightLamp(TMyLamp* pLamp, QTimer& timLamp);
     void UpdateStationCount();
+    QString GetMsg(const QString& strEntry, const QString& strDefault) const;
 
     TAprsSession& m_session;
     const TAfuClock& m_clock;
@@ -64,6 +68,9 @@ private:
     QComboBox* m_cbxTcpServer;
     QLabel* m_lblTcpStatus;
     QLabel* m_lblStnCount;
+    QLabel* m_lblStnCountText;
+    QLabel* m_lblHfToTcp;
+    QLabel* m_lblMsgNoServer;
     QPushButton* m_btnDelete;
     TMyLamp* m_lmpRxP1;
     TMyLamp* m_lmpRxP2;
@@ -72,4 +79,5 @@ private:
     QTimer m_timLampP2;
     QTimer m_timLampHfToTcp;
     bool m_bolHasServerFile = false;
+    const TPrgMsg* m_pPrgMsg = nullptr;
 };

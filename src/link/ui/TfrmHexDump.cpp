@@ -1,6 +1,7 @@
 #include "link/ui/TfrmHexDump.h"
 
 #include "link/THexDumpRecorder.h"
+#include "support/TPrgMsg.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -49,7 +50,9 @@ TfrmHexDump::TfrmHexDump(THexDumpRecorder& recorder, QWidget* parent)
     connect(m_btnClear, &QPushButton::clicked, &m_recorder, &THexDumpRecorder::Clear);
     connect(m_btnSave, &QPushButton::clicked, this, [this] {
         const QString strPath = QFileDialog::getSaveFileName(
-            this, QStringLiteral("speichern"), m_strSaveFolder, QStringLiteral("*.txt"));
+            // The dialog is titled as the button that opened it (in the chosen language).
+            this, m_btnSave->text().remove(QLatin1Char('&')), m_strSaveFolder,
+            QStringLiteral("*.txt"));
         if (!strPath.isEmpty()) {
             SaveTo(strPath);
         }
@@ -68,8 +71,11 @@ bool TfrmHexDump::SaveTo(const QString& strPath) {
     if (m_recorder.SaveToFile(strPath)) {
         return true;
     }
-    QMessageBox::critical(this, QStringLiteral("Fehler"),
-                          QStringLiteral("\"%1\" cannot be written.").arg(strPath));
+    const QString strHead = QStringLiteral("Fehler");
+    QMessageBox::critical(
+        this,
+        m_pPrgMsg != nullptr ? m_pPrgMsg->GetMsg(QStringLiteral("lblCapError"), strHead) : strHead,
+        QStringLiteral("\"%1\" cannot be written.").arg(strPath));
     return false;
 }
 

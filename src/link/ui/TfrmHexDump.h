@@ -9,6 +9,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class THexDumpRecorder;
+class TPrgMsg;
 
 class TfrmHexDump : public QDialog {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
 
     // The folder the save dialog starts in.
     void SetSaveFolder(const QString& strFolder) { m_strSaveFolder = strFolder; }
+    // The program-message catalogue (message-box head).
+    void SetPrgMsg(const TPrgMsg* pPrgMsg) { m_pPrgMsg = pPrgMsg; }
     // Writes the dump to a file; false and a message box when it cannot be written.
     bool SaveTo(const QString& strPath);
 
@@ -33,4 +36,5 @@ private:
     QPushButton* m_btnSave = nullptr;
     QString m_strSaveFolder;
     bool m_bolRefreshQueued = false;
+    const TPrgMsg* m_pPrgMsg = nullptr;
 };

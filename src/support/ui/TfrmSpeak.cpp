@@ -259,7 +259,8 @@ bool TfrmSpeak::eventFilter(QObject* pWatched, QEvent* event) {
 }
 
 void TfrmSpeak::ShowErrorBox(const QString& strText) {
-    QMessageBox::critical(nullptr, QStringLiteral("Fehler"), strText);
+    QMessageBox::critical(
+        nullptr, m_prgMsg.GetMsg(QStringLiteral("lblCapError"), QStringLiteral("Fehler")), strText);
 }
 
 void TfrmSpeak::ShowNotTranslatedBox(const QString& strText) {

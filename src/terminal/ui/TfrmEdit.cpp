@@ -1,6 +1,7 @@
 #include "terminal/ui/TfrmEdit.h"
 
 #include "support/CodePage.h"
+#include "support/SafeFormat.h"
 #include "support/TPrgMsg.h"
 
 #include <QAction>
@@ -218,8 +219,10 @@ void TfrmEdit::CommentText() {
 bool TfrmEdit::LoadFromFile(const QString& strPath) {
     QFile fileText(strPath);
     if (!fileText.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2")
-                      .arg(QDir::toNativeSeparators(strPath), fileText.errorString()));
+        ShowError(SafeFormat::Format(
+            GetMsg(QStringLiteral("lblErrFileRead"),
+                   QStringLiteral("Die Datei \"%s\" kann nicht gelesen werden:%cr%%s")),
+            {QDir::toNativeSeparators(strPath), fileText.errorString()}));
         return false;
     }
     QString strText = CodePage::Cp1252ToUnicode(fileText.readAll());
@@ -237,8 +240,10 @@ bool TfrmEdit::SaveToFile(const QString& strPath) {
     QSaveFile fileText(strPath);
     if (!fileText.open(QIODevice::WriteOnly) ||
         fileText.write(CodePage::UnicodeToCp1252(strText)) < 0 || !fileText.commit()) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden:\n%2")
-                      .arg(QDir::toNativeSeparators(strPath), fileText.errorString()));
+        ShowError(SafeFormat::Format(
+            GetMsg(QStringLiteral("lblErrFileWrite"),
+                   QStringLiteral("Die Datei \"%s\" kann nicht gespeichert werden:%cr%%s")),
+            {QDir::toNativeSeparators(strPath), fileText.errorString()}));
         return false;
     }
     m_bolChanged = false;
@@ -287,27 +292,33 @@ void TfrmEdit::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmEdit::AskYesNo(const QString& strText) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigung"), strText,
+    QMessageBox box(QMessageBox::Warning,
+                    GetMsg(QStringLiteral("lblCapConfirm"), QStringLiteral("Bestätigung")), strText,
                     QMessageBox::NoButton, this);
-    QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* btnYes = box.addButton(GetMsg(QStringLiteral("lblWordYes"), QStringLiteral("Ja")),
+                                        QMessageBox::YesRole);
+    box.addButton(GetMsg(QStringLiteral("lblWordNo"), QStringLiteral("Nein")), QMessageBox::NoRole);
     box.exec();
     return box.clickedButton() == btnYes;
 }
 
 void TfrmEdit::ShowError(const QString& strText) {
-    QMessageBox::critical(this, QStringLiteral("Fehler"), strText);
+    QMessageBox::critical(this, GetMsg(QStringLiteral("lblCapError"), QStringLiteral("Fehler")),
+                          strText);
 }
 
 QString TfrmEdit::AskOpenFileName(const QString& strFolder) {
     return QFileDialog::getOpenFileName(
-        this, QStringLiteral("Textdatei laden..."), strFolder,
+        this, GetMsg(QStringLiteral("lblDiaTitleTxtOpen"), QStringLiteral("Textdatei laden...")),
+        strFolder,
         DialogFilter(GetMsg(QStringLiteral("lblDiaFilterTXT"), QStringLiteral("Textdatei|*.txt"))));
 }
 
 QString TfrmEdit::AskSaveFileName(const QString& strFolder, const QString& strSuggested) {
     QFileDialog dlgSave(
-        this, QStringLiteral("Textdatei speichern..."), strFolder,
+        this,
+        GetMsg(QStringLiteral("lblDiaTitleTxtSave"), QStringLiteral("Textdatei speichern...")),
+        strFolder,
         DialogFilter(GetMsg(QStringLiteral("lblDiaFilterTXT"), QStringLiteral("Textdatei|*.txt"))));
     dlgSave.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without extension gets ".txt" before the dialog asks about overwriting.

@@ -355,8 +355,10 @@ bool TfrmMain::AskClose() {
         QMessageBox::Warning, GetMsg(QStringLiteral("lblWordWarning"), QStringLiteral("Warnung")),
         GetMsg(QStringLiteral("lblQueClose"), QStringLiteral("Programm wirklich beenden ?")),
         QMessageBox::NoButton, this);
-    QPushButton* btnYes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* btnNo = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    QPushButton* btnYes = box.addButton(GetMsg(QStringLiteral("lblWordYes"), QStringLiteral("Ja")),
+                                        QMessageBox::YesRole);
+    QPushButton* btnNo = box.addButton(GetMsg(QStringLiteral("lblWordNo"), QStringLiteral("Nein")),
+                                       QMessageBox::NoRole);
     box.setDefaultButton(btnNo);
     box.setEscapeButton(btnNo);
     box.exec();

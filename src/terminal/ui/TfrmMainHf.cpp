@@ -39,8 +39,8 @@ namespace {
 constexpr const char* kTitleNormal = "DOVRIX - AMTOR - RTTY - PSK31 - CW";
 constexpr const char* kTitleVelmar = "Velmar - Edition";
 // Received text is written into the panes in batches at most this old (program ms): a pane
-// then lays out and repaints a few dozen times a second, not once per block from the port.
-constexpr int kPaneWriteDelayMs = 50;
+// then lays out and repaints at most ten times a second, not once per block from the port.
+constexpr int kPaneWriteDelayMs = 100;
 // Transfer panel colours: reception light green, transmission light red (0x00BBGGRR values
 // $C1FFB7 and $B7B7FF).
 const QColor kColRxPanel(0xB7, 0xFF, 0xC1);
@@ -184,9 +184,12 @@ QWidget* TfrmMainHf::CreateQsoRow() {
     m_pnlCounter->setPopupMode(QToolButton::InstantPopup);
     m_pmnuCounter = new QMenu(m_pnlCounter);
     m_pmnuCounter->setObjectName(QStringLiteral("pmnuCounter"));
-    m_pmnuCounter->addAction(QStringLiteral("Up"), this, &TfrmMainHf::CounterUp);
-    m_pmnuCounter->addAction(QStringLiteral("Down"), this, &TfrmMainHf::CounterDown);
-    m_pmnuCounter->addAction(QStringLiteral("Reset"), this, &TfrmMainHf::CounterReset);
+    m_pmnuCounter->addAction(QStringLiteral("Up"), this, &TfrmMainHf::CounterUp)
+        ->setObjectName(QStringLiteral("mnuCounterUp"));
+    m_pmnuCounter->addAction(QStringLiteral("Down"), this, &TfrmMainHf::CounterDown)
+        ->setObjectName(QStringLiteral("mnuCounterDown"));
+    m_pmnuCounter->addAction(QStringLiteral("Reset"), this, &TfrmMainHf::CounterReset)
+        ->setObjectName(QStringLiteral("mnuCounterReset"));
     m_pnlCounter->setMenu(m_pmnuCounter);
     lay->addWidget(m_pnlCounter);
     m_pnlCounter->setText(QString::number(Counter()));
@@ -208,19 +211,27 @@ QWidget* TfrmMainHf::CreateQsoRow() {
     m_pmnuHisMakro = new QMenu(this);
     m_pmnuHisMakro->setObjectName(QStringLiteral("pmnuHisMakro"));
     const struct {
+        const char* strName;
         const char* strCaption;
         THisMakroItem enuItem;
-    } kItems[] = {
-        {"Rufzeichen", hmCall},   {"Selrufzeichen", hmSelCall}, {"Name", hmName},
-        {"RST RX", hmRstRx},      {"Standort", hmQth},          {"Locator", hmLocator},
-        {"Editieren...", hmEdit}, {"Kopieren", hmCopy},         {"Text exportieren...", hmExport}};
+    } kItems[] = {{"mnuHisCall", "Rufzeichen", hmCall},
+                  {"mnuHisSelCall", "Selrufzeichen", hmSelCall},
+                  {"mnuHisName", "Name", hmName},
+                  {"mnuHisRstRx", "RST RX", hmRstRx},
+                  {"mnuHisQth", "Standort", hmQth},
+                  {"mnuHisLocator", "Locator", hmLocator},
+                  {"mnuHisEdit", "Editieren...", hmEdit},
+                  {"mnuHisCopy", "Kopieren", hmCopy},
+                  {"mnuHisExport", "Text exportieren...", hmExport}};
     for (const auto& recItem : kItems) {
         if (recItem.enuItem == hmEdit) {
             m_pmnuHisMakro->addSeparator();
         }
         const THisMakroItem enuItem = recItem.enuItem;
-        m_pmnuHisMakro->addAction(QString::fromUtf8(recItem.strCaption), this,
-                                  [this, enuItem] { HisMakroClick(enuItem); });
+        m_pmnuHisMakro
+            ->addAction(QString::fromUtf8(recItem.strCaption), this,
+                        [this, enuItem] { HisMakroClick(enuItem); })
+            ->setObjectName(QString::fromLatin1(recItem.strName));
     }
     return pnl;
 }
@@ -324,8 +335,10 @@ QWidget* TfrmMainHf::CreateToolColumn() {
         mnuBaud->setObjectName(QStringLiteral("pmnuRttyBaud"));
         for (const char* strRate : {"45", "50", "75", "100"}) {
             const QByteArray bytCmd = QByteArray("BAUD ") + strRate;
-            mnuBaud->addAction(QString::fromLatin1(strRate) + QStringLiteral(" Baud"), this,
-                               [this, bytCmd] { Q_EMIT TxCmd(bytCmd); });
+            mnuBaud
+                ->addAction(QString::fromLatin1(strRate) + QStringLiteral(" Baud"), this,
+                            [this, bytCmd] { Q_EMIT TxCmd(bytCmd); })
+                ->setObjectName(QStringLiteral("mnuRttyBaud") + QString::fromLatin1(strRate));
         }
         btnBaud->setMenu(mnuBaud);
         QToolButton* btnShift =
@@ -337,8 +350,10 @@ QWidget* TfrmMainHf::CreateToolColumn() {
                                       "TX und RX reverse"};
         for (int n = 0; n < 4; ++n) {
             const QByteArray bytCmd = "TR " + QByteArray::number(n);
-            mnuShift->addAction(QString::fromLatin1(kShift[n]), this,
-                                [this, bytCmd] { Q_EMIT TxCmd(bytCmd); });
+            mnuShift
+                ->addAction(QString::fromLatin1(kShift[n]), this,
+                            [this, bytCmd] { Q_EMIT TxCmd(bytCmd); })
+                ->setObjectName(QStringLiteral("mnuRttyShift") + QString::number(n));
         }
         btnShift->setMenu(mnuShift);
         for (QToolButton* btn : {btnBaud, btnShift}) {

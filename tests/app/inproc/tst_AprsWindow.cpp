@@ -68,7 +68,10 @@ private Q_SLOTS:
         auto* rveMonitor = frmAprs->findChild<QTextEdit*>("rveAprsMonitor");
         QVERIFY(cbxServer && sbtnTcp && lblOnOff && lblCount && rveMonitor);
         QCOMPARE(cbxServer->count(), 2);
-        QCOMPARE(lblCount->text(), QStringLiteral("1 Stationen"));
+        QCOMPARE(lblCount->text(), QStringLiteral("1"));
+        // The program runs in English, the default language.
+        QCOMPARE(frmAprs->findChild<QLabel*>("lblStnCountText")->text(),
+                 QStringLiteral("stations"));
         cbxServer->setCurrentIndex(1);
         Q_EMIT cbxServer->activated(1);
 
@@ -84,7 +87,7 @@ private Q_SLOTS:
         server.Send("# logresp DL1ABC unverified, server T2TEST\r\n"
                     "N0CALL>APRS,TCPIP*,qAC,T2TEST:!4903.50N/07201.75W-Test\r\n"
                     "N1CALL-9>APRS,qAR,DB0XX:=5130.00N/00710.00E>Car <b>bold</b>\r\n");
-        QTRY_COMPARE(lblCount->text(), QStringLiteral("3 Stationen"));
+        QTRY_COMPARE(lblCount->text(), QStringLiteral("3"));
         const QString strMonitor = rveMonitor->toPlainText();
         QVERIFY(strMonitor.contains("# logresp DL1ABC unverified, server T2TEST"));
         QVERIFY(strMonitor.contains("ig N1CALL-9 to APRS via qAR,DB0XX"));

@@ -1,7 +1,7 @@
-// The HF window: received and echoed text in the panes (with the 300-line trim under a
-// burst), the release path from the editor to the controller, control keys, the QSO row and
-// its record, the counter, the mode tool panels and their commands, the switch buttons, the
-// transfer statistics and the window-content files.
+// The HF window: received and echoed text in the panes (written in batches, with the
+// 300-line trim under a burst), the release path from the editor to the controller, control keys,
+// the QSO row and its record, the counter, the mode tool panels and their commands, the switch
+// buttons, the transfer statistics and the window-content files.
 #include "../../TSetupFixture.h"
 #include "link/TKtrState.h"
 #include "link/TRvDocument.h"
@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -95,6 +97,56 @@ private Q_SLOTS:
                      intLines <= TRvDocument::kKeepLines + TRvDocument::kTrimSlack + 1,
                  qPrintable(QString::number(intLines)));
         QVERIFY(fx.frmHf.RxDocument().Document().toPlainText().endsWith("line 4999\n"));
+    }
+
+    // Received text reaches the panes in batches: in order across the received and echo
+    // styles, by itself after the short delay, before a layout change, and never after the
+    // panes were cleared.
+    void receivedTextReachesThePanesInBatches() {
+        THfFixture fx;
+        fx.frmHf.show();
+        QTextDocument* docRx = fx.frmHf.findChild<QTextEdit*>("rveRxHf")->document();
+        QTextDocument* docDup = fx.frmHf.findChild<QTextEdit*>("rveDupRxHf")->document();
+        fx.frmHf.AddHfRxText("cq de", false);
+        fx.frmHf.AddHfEchoText(" dl1\bX");
+        fx.frmHf.AddHfRxText("\b\bYZ\rnext", false);
+        fx.frmHf.AddHfRxText("dup", true);
+        QVERIFY(docRx->isEmpty());
+        QTRY_COMPARE(docRx->toPlainText(), QString("cq de dYZ\nnext"));
+        QTRY_COMPARE(docDup->toPlainText(), QString("dup"));
+        const QTextBlock blk = docRx->firstBlock();
+        QStringList lisRuns;
+        for (auto it = blk.begin(); !it.atEnd(); ++it) {
+            const QColor colRun = it.fragment().charFormat().foreground().color();
+            lisRuns << it.fragment().text() +
+                           (colRun == fx.styles.Format(4).foreground().color() ? "/tx" : "/rx");
+        }
+        QCOMPARE(lisRuns, (QStringList{"cq de/rx", " d/tx", "YZ/rx"}));
+
+        fx.frmHf.AddHfRxText(" more", false);
+        fx.frmHf.SetLayoutForMode(4);
+        QCOMPARE(docRx->toPlainText(), QString("cq de dYZ\nnext more"));
+
+        fx.frmHf.AddHfRxText("old", false);
+        fx.frmHf.AddHfEchoText("echo");
+        fx.frmHf.AddHfRxText("dup old", true);
+        fx.frmHf.ClearRxPanes();
+        fx.frmHf.AddHfRxText("new", false);
+        QTRY_COMPARE(docRx->toPlainText(), QString("new"));
+        QVERIFY(!fx.frmHf.RxDocument().HasHeldText());
+        QVERIFY(!fx.frmHf.DupRxDocument().HasHeldText());
+        QVERIFY(docDup->isEmpty());
+
+        // The pane follows the text that arrives in batches.
+        for (int n = 0; n < 200; ++n) {
+            fx.frmHf.AddHfRxText("line " + QByteArray::number(n) + "\r", false);
+            if (n % 20 == 0) {
+                QCoreApplication::processEvents();
+            }
+        }
+        const QScrollBar* pBar = fx.frmHf.findChild<QTextEdit*>("rveRxHf")->verticalScrollBar();
+        QTRY_VERIFY(docRx->toPlainText().endsWith("line 199\n"));
+        QTRY_VERIFY(pBar->maximum() > 0 && pBar->value() == pBar->maximum());
     }
 
     void typedTextIsReleasedToTheController() {
