@@ -31,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchWidgetsMain.h"
+
 #include <ctime>
 #include <memory>
 
@@ -165,12 +167,4 @@ BENCHMARK(BM_KeyToRelease)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("veska.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VESKA_BENCH_WIDGETS_MAIN()
