@@ -1,5 +1,6 @@
 #include "app/TVeskaProgram.h"
 
+#include "link/KtrTables.h"
 #include "link/TRvDocument.h"
 #include "support/CodePage.h"
 #include "support/CommaText.h"
@@ -136,6 +137,12 @@ void TVeskaProgram::ConnectHfWindow() {
     connect(&m_frmHf, &TfrmMainHf::TxCmd, this,
             [this](const QByteArray& bytLine) { m_commands.TxCmdToKtr(bytLine); });
     connect(&m_frmHf, &TfrmMainHf::MainActionWanted, this, &TVeskaProgram::OnActionTriggered);
+    // During AMTOR traffic the call typed into the HF window is the one the log entry records.
+    connect(&m_frmHf, &TfrmMainHf::CallChanged, this, [this](const QString& strCall) {
+        if (m_state.bytPrompt == 2 && LinkState(m_state.bytStatus) == kLinkTraffic) {
+            m_interpreter.SetLogEntryCall(strCall);
+        }
+    });
     connect(&m_frmHf, &TfrmMainHf::ConnectionAlertStopWanted, this,
             [this] { m_interpreter.StopConnectionAlert(); });
     connect(&m_frmHf, &TfrmMainHf::Activated, this, [this] {

@@ -53,6 +53,12 @@ public:
     void LogGo();
     void LogEnd();
     const TLogEntryRec& LogEntry() const { return m_recLog; }
+    // The call the running log entry will record (the HF window's call during AMTOR traffic).
+    void SetLogEntryCall(const QString& strCall) {
+        if (m_recLog.bolOpen) {
+            m_recLog.strCall = strCall.trimmed();
+        }
+    }
 
     // The connection alert; the main window's actions and the HF window stop it too.
     void StopConnectionAlert() { m_timConAlert.stop(); }

@@ -436,6 +436,10 @@ private Q_SLOTS:
         QCOMPARE(rig.interpreter.LogEntry().strCall, QString("DL1ABC"));
         QCOMPARE(rig.interpreter.LogEntry().strMode, QString("DOVRIX-ARQ"));
         QVERIFY(!rig.interpreter.ConnectionAlertActive());
+        // The call typed during traffic replaces the one the entry records.
+        rig.interpreter.SetLogEntryCall(" DK9ZZ ");
+        QCOMPARE(rig.interpreter.LogEntry().strCall, QString("DK9ZZ"));
+        rig.interpreter.SetLogEntryCall("DL1ABC");
 
         // The second TRAFFIC status asks for the link level, once.
         for (int n = 0; n < 4; ++n) {
@@ -457,6 +461,9 @@ private Q_SLOTS:
         const QString strRecord = rig.events.lisRecords.first();
         QCOMPARE(CsvCtrl::GetField(0, strRecord), QString("DL1ABC"));
         QCOMPARE(CsvCtrl::GetField(1, strRecord), QString("05.03.2024"));
+        // A closed entry keeps its call.
+        rig.interpreter.SetLogEntryCall("DK9ZZ");
+        QCOMPARE(rig.interpreter.LogEntry().strCall, QString("DL1ABC"));
         QCOMPARE(CsvCtrl::GetField(2, strRecord),
                  rig.interpreter.LogEntry().dtStart.time().toString("hh:mm"));
         QVERIFY(CsvCtrl::GetField(2, strRecord).startsWith("21:"));

@@ -613,6 +613,7 @@ void TfrmMainHf::UpdateQsoButtons() {
 void TfrmMainHf::MakroChange(THisField enuField) {
     if (enuField == hfCall) {
         UpdateQsoButtons();
+        Q_EMIT CallChanged(Field(hfCall).trimmed());
         if (!m_bolFilling) {
             ResetQsoInfo(false);
         }

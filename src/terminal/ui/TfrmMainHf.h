@@ -190,6 +190,8 @@ Q_SIGNALS:
     void Activated(bool bolWasActive);
     // The QSO row changed: texts with macros refresh; the call while AMTOR traffic runs.
     void QsoInfoChanged();
+    // The call field changed (typed or filled).
+    void CallChanged(const QString& strCall);
     // The record shown in the callbook-information window (empty: cleared).
     void CBookInfoWanted(const QString& strRecord);
     // The connect dialog's robust toggle follows the record.
