@@ -79,6 +79,12 @@ void TMainHost::ApplyPrgLayout(const TPrgLayoutRec& recLayout) {
     m_frmMain.ApplyLayoutMenus(recLayout.bolNormalElements);
     if (m_pHf != nullptr) {
         m_pHf->SetVelmarLayout(!recLayout.bolNormalElements);
+        if (recLayout.bolMaximiseHf) {
+            m_pHf->showMaximized();
+        }
+    }
+    if (!recLayout.bolShowAprsAndPr && m_fnHideAprs) {
+        m_fnHideAprs();
     }
 }
 

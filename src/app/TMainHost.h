@@ -109,9 +109,12 @@ public:
 
     // Shows the APRS window (actPrAprs).
     void SetAprsWindowShower(std::function<void()> fnShow) { m_fnShowAprs = std::move(fnShow); }
+    // Hides it (the Velmar layout has no APRS window).
+    void SetAprsWindowHider(std::function<void()> fnHide) { m_fnHideAprs = std::move(fnHide); }
 
 private:
     std::function<void()> m_fnShowAprs;
+    std::function<void()> m_fnHideAprs;
     TfrmMain& m_frmMain;
     TfrmCmdInterpreter& m_frmCmd;
     TfrmEdit& m_frmEdit;

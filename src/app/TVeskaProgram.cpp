@@ -110,6 +110,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
             &TVeskaProgram::OnShutdownFinished);
     ConnectHfWindow();
     m_mainHost.SetAprsWindowShower([this] { m_aprsHost.ShowWindow(); });
+    m_mainHost.SetAprsWindowHider([this] { m_aprsHost.Window().hide(); });
     m_aprsHost.Window().SetPrgMsg(&m_prgMsg);
     connect(&m_aprsHost, &TAprsHost::Activated, this, [this] { m_actions.SetActiveWindow(4); });
     connect(&m_aprsHost, &TAprsHost::AnnounceStation, this, [this](const QString& strCall) {
