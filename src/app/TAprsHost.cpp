@@ -79,6 +79,13 @@ void TAprsHost::RefreshSettings() {
     m_session.SetSettings(rec);
 }
 
+void TAprsHost::OwnCallMayHaveChanged() {
+    if (QString::fromLatin1(m_state.strMyCall).trimmed() !=
+        m_session.Settings().recDecode.strMyCall) {
+        RefreshSettings();
+    }
+}
+
 void TAprsHost::ShowWindow() {
     RefreshSettings();
     if (!m_bolShown) {

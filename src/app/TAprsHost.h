@@ -26,6 +26,9 @@ public:
     void Start();
     // The settings the session works with, read again (the own call may have become known).
     void RefreshSettings();
+    // After a status report of the controller: the settings are read again only when the call
+    // it reported has changed (status reports come several times a second).
+    void OwnCallMayHaveChanged();
     void ShowWindow();
 
 Q_SIGNALS:

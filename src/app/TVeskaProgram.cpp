@@ -118,7 +118,7 @@ TVeskaProgram::TVeskaProgram(const TProgramOptions& options)
         m_sounds.AddStrAsSound(strCall, false, TSpelling::TalkFolder);
     });
     connect(&m_interpreter, &TKtrInterpreter::KtrStatusChanged, &m_aprsHost,
-            &TAprsHost::RefreshSettings);
+            &TAprsHost::OwnCallMayHaveChanged);
 }
 
 void TVeskaProgram::ConnectHfWindow() {

@@ -3,6 +3,9 @@
 // a data root of its own, and the look-ups the tests use to reach its windows.
 
 #include "app/TVeskaProgram.h"
+#include "config/TProtectedStore.h"
+#include "config/TSettingsStore.h"
+#include "config/TSetupModel.h"
 #include "ktrsim/TKtrSimulator.h"
 
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A top-level window by its object name; nullptr when there is none of that type.
@@ -28,6 +32,17 @@ inline QAction* MainAction(const char* strName) {
     QWidget* frmMain = FindTop<QWidget>("frmMain");
     return frmMain != nullptr ? frmMain->findChild<QAction*>(QString::fromLatin1(strName))
                               : nullptr;
+}
+
+// Changes the user's settings (the test's own settings file) before the program starts; true
+// when they were written.
+inline bool StoreSettings(const std::function<void(TSetupModel&)>& fnChange) {
+    TSettingsStore store;
+    TProtectedStore protectedStore(store.KeyFilePath());
+    TSetupModel setup(store, protectedStore);
+    setup.LoadSettings();
+    fnChange(setup);
+    return setup.SaveSettings(true);
 }
 
 class TInprocProgram {

@@ -2,10 +2,7 @@
 // German after a restart; a configured file that is missing falls back to "english.spk", an
 // unusable "english.spk" to "deutsch.spk", and with none usable the program does not start.
 #include "TInprocProgram.h"
-#include "config/TProtectedStore.h"
 #include "config/TSettingsSchema.h"
-#include "config/TSettingsStore.h"
-#include "config/TSetupModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +13,7 @@ namespace {
 const TTextSetting kSpeak{kKeySetup, "Speak"};
 
 void StoreSpeak(const QString& strFile) {
-    TSettingsStore store;
-    TProtectedStore protectedStore(store.KeyFilePath());
-    TSetupModel setup(store, protectedStore);
-    setup.LoadSettings();
-    setup.SetText(kSpeak, strFile);
-    QVERIFY(setup.SaveSettings(true));
+    QVERIFY(StoreSettings([&strFile](TSetupModel& setup) { setup.SetText(kSpeak, strFile); }));
 }
 
 // A file in the data root's language folder that overrides the shipped one of that name and

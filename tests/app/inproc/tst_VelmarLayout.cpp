@@ -1,9 +1,6 @@
 // The whole program in-process, started in the Velmar layout: the HF window is maximised with
 // its Velmar title, and the APRS window stays hidden.
 #include "TInprocProgram.h"
-#include "config/TProtectedStore.h"
-#include "config/TSettingsStore.h"
-#include "config/TSetupModel.h"
 #include "terminal/ui/TfrmMainHf.h"
 
 #include <QtTest>
@@ -12,14 +9,7 @@ class TstVelmarLayout : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startsInVelmarLayout() {
-        {
-            TSettingsStore store;
-            TProtectedStore protectedStore(store.KeyFilePath());
-            TSetupModel setup(store, protectedStore);
-            setup.LoadSettings();
-            setup.SetInt({kKeyButton, "PrgLay"}, 1);
-            QVERIFY(setup.SaveSettings(true));
-        }
+        QVERIFY(StoreSettings([](TSetupModel& setup) { setup.SetInt({kKeyButton, "PrgLay"}, 1); }));
         TInprocProgram run("DL1ABC");
         QVERIFY(run.Start());
         auto* frmHf = FindTop<TfrmMainHf>("frmMainHf");
